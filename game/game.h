@@ -1,0 +1,112 @@
+#pragma once
+
+#include "actors/ghost_group.h"
+#include "actors/player.h"
+#include "maze/level_grid.h"
+#include "maze/pill_field.h"
+#include "maze/tile_map.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/sprite_pair.h"
+#include "platform/surface.h"
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+namespace knuspolin {
+
+// The two private window messages from the game thread to the window.
+inline constexpr int WM_LEVEL_DONE = 1031;     // posted once the game has paused itself
+inline constexpr int WM_GHOST_CONTACT = 1032;  // sent; wParam is the collision code
+
+// What a level set-up made of its source.
+enum class SetUpResult {
+    Done,
+    FileUnreadable,  // the user level file could not be opened
+    NoPlayerStart,   // the user level has no 'P' tile; nothing was changed
+    NotAuthored,     // a built-in level whose grid is not in the table yet
+};
+
+// The one object that holds a running game together: the actors, the level's
+// pills and tiles, the drawing surfaces, the settings that steer play and the
+// counters of the game in progress.
+class Game {
+public:
+    static constexpr int kStartLives = 2;
+    static inline const QString kBuiltinSource = QStringLiteral("-");
+
+    Game(Clock& clock, Random& windowRandom);
+
+    // Play state.
+    void pause();
+    void resume();
+    void startPlay();
+
+    // Settings.
+    void setAnimSpeed(int speed);
+    void setTickDelay(int ms);
+    void setSound(int on) { soundOn = on; }
+    int isSoundOn() const { return soundOn; }
+    void setModeX(int on) { modeX = on; }
+    int isModeX() const { return modeX; }
+    void setIntelligence(int level);
+    void setScore(int value);
+    void clearPasswordEarned() { passwordEarned = 0; }
+
+    // Steering from the window thread; serialised with the tick.
+    void requestDirection(int d);
+
+    // Level set-up: source "-" (any case) for built-in grid levelIndex,
+    // otherwise the path of a user level file (levelIndex is then 0).
+    SetUpResult setUpLevel(int levelIndex, const QString& source);
+    int ghostStartDirection(int col, int row) const;
+    // Reads a user level into grid and sets userLevelPath and userLevelName;
+    // false when the file cannot be opened (then nothing is changed).
+    bool readLevelFile(const QString& path);
+
+    // Guards the game state shared by the two threads: the tick holds it, and
+    // every window-thread reader and writer takes it.
+    std::recursive_mutex& stateMutex() { return stateMutex_; }
+
+    PillField pillField;
+    Player player;
+    GhostGroup ghosts;
+    TileMap tileMap;
+    LevelGrid grid;
+
+    Surface tileSheetDc{120, 180};
+    Surface mazeDc{kPlayfieldWidthPx, kPlayfieldHeightPx};
+    Surface backBufferDc{kPlayfieldWidthPx, kPlayfieldHeightPx};
+    SpritePair lifeIcon{Surface(30, 30), Surface(30, 30)};
+
+    // Read by the game thread before every tick, written by the window thread.
+    std::atomic<int> stopRequested = 0;
+    std::atomic<int> paused = 1;
+    int gameEnded = 0;
+    int pillAnimDelay = 0;
+    int tickDelayMs = 0;
+    int pillsLeft = 0;
+    int score = 0;
+    int levelIndex = 0;
+    int lives = kStartLives;
+    int nextLifeStep = 1;
+    int intelligence = 0;
+    QString userLevelName = kBuiltinSource;
+    QString userLevelPath;
+    int soundOn = 1;
+    int levelStarted = 0;
+    int passwordEarned = 0;
+    int modeX = 0;
+
+private:
+    void buildFromGrid();
+    void loadTileSheet(int id);
+
+    Clock& clock_;
+    Random& windowRandom_;
+    std::recursive_mutex stateMutex_;
+};
+
+}  // namespace knuspolin

@@ -1,0 +1,136 @@
+// Level set-up: turns a grid into the state of a level ready to be played.
+#include "game/game.h"
+
+#include "maze/builtin_levels.h"
+#include "maze/level_file.h"
+#include "maze/start_codes.h"
+#include "maze/tile_alphabet.h"
+#include "media/pictures.h"
+
+namespace knuspolin {
+namespace {
+
+constexpr int kTileSheetCount = 26;
+
+bool hasPlayerStart(const LevelGrid& grid) {
+    for (unsigned char c : grid.cells()) {
+        if (c == tile::kPlayerStart) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SetUpResult Game::setUpLevel(int index, const QString& source) {
+    std::scoped_lock lock(stateMutex_);
+    const bool builtin = source.compare(kBuiltinSource, Qt::CaseInsensitive) == 0;
+
+    // The new grid is read before anything changes, so that a level that
+    // cannot be played leaves the current one as it was.
+    std::optional<LevelFile> file;
+    if (builtin) {
+        if (!isBuiltinGridAuthored(index)) return SetUpResult::NotAuthored;
+    } else {
+        file = knuspolin::readLevelFile(source);
+        if (!file) return SetUpResult::FileUnreadable;
+        // Without a start tile the figure would keep its tile of the level
+        // before, which need not be floor here.
+        if (!hasPlayerStart(file->grid)) return SetUpResult::NoPlayerStart;
+        index = 0;
+    }
+
+    levelIndex = index;
+    pillsLeft = 0;
+    gameEnded = 0;
+    userLevelName = kBuiltinSource;
+    if (levelIndex == 0) passwordEarned = 0;
+    levelStarted = 0;
+
+    // A user level shows one of the 26 tile sheets at random.
+    loadTileSheet(kFirstTileSheetId + (builtin ? index : windowRandom_.next() % kTileSheetCount));
+
+    if (builtin) {
+        grid = *builtinGrid(index);
+    } else {
+        grid = file->grid;
+        userLevelPath = source;
+        userLevelName = levelNameFromPath(source);
+    }
+
+    pillField.reset();
+    player.reset();
+    ghosts.reset();
+    tileMap.clear();
+    buildFromGrid();
+    return SetUpResult::Done;
+}
+
+bool Game::readLevelFile(const QString& path) {
+    const std::optional<LevelFile> file = knuspolin::readLevelFile(path);
+    if (!file) return false;
+    grid = file->grid;
+    userLevelPath = path;
+    userLevelName = levelNameFromPath(path);
+    return true;
+}
+
+void Game::loadTileSheet(int id) {
+    const Surface sheet = loadPicture(id);
+    tileSheetDc.blit(RasterOp::Copy, 0, 0, tileSheetDc.width(), tileSheetDc.height(), sheet, 0, 0);
+}
+
+// Every tile in reading order; ghosts and large pills are numbered in that
+// order, which fixes the ghosts' colours.
+void Game::buildFromGrid() {
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int col = 0; col < kGridColumns; ++col) {
+            tileMap.setShowsCell(col, row, 1);
+            const unsigned char c = grid.at(col, row);
+            switch (c) {
+                case tile::kFloor:
+                    tileMap.setCell(col, row, kFloorCell.x, kFloorCell.y);
+                    tileMap.setShowsCell(col, row, 0);
+                    ghosts.setMapCell(row, col, kGhostOpen);
+                    player.markWalkable(row, col);
+                    break;
+                case tile::kSmallPill:
+                    tileMap.setCell(col, row, kPillCell.x, kPillCell.y);
+                    ++pillsLeft;
+                    player.markWalkable(row, col);
+                    ghosts.setMapCell(row, col, kGhostOpen);
+                    break;
+                case tile::kLargePill:
+                    tileMap.setShowsCell(col, row, 0);
+                    // A sixteenth large pill is plain floor: counting it would
+                    // leave a pill that can never be eaten.
+                    if (pillField.add(col, row)) ++pillsLeft;
+                    player.markWalkable(row, col);
+                    ghosts.setMapCell(row, col, kGhostOpen);
+                    break;
+                case tile::kPlayerStart:
+                    tileMap.setShowsCell(col, row, 0);
+                    player.setStart(col, row);
+                    player.markWalkable(row, col);
+                    ghosts.setMapCell(row, col, kGhostOpen);
+                    ghosts.setTarget(col, row);
+                    break;
+                case tile::kGhostHome:
+                    tileMap.setShowsCell(col, row, 0);
+                    ghosts.addGhost(col, row, ghostStartDirection(col, row));  // a sixteenth is left out
+                    ghosts.setMapCell(row, col, kGhostOpen);
+                    break;
+                case tile::kDoor:
+                    tileMap.setCell(col, row, kFloorCell.x, kFloorCell.y);
+                    ghosts.setMapCell(row, col, kGhostDoor);
+                    break;
+                default:
+                    if (const std::optional<SheetCell> cell = wallCell(c)) tileMap.setCell(col, row, cell->x, cell->y);
+                    break;
+            }
+        }
+    }
+}
+
+int Game::ghostStartDirection(int col, int row) const { return ghostStartCode(grid, col, row); }
+
+}  // namespace knuspolin

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs the whole test suite: once in the
+# normal build (warnings are errors), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/lint.sh
+
+export QT_QPA_PLATFORM=offscreen
+unset QT_QPA_PLATFORMTHEME
+
+scripts/build.sh release -DKNUSPOLIN_WERROR=ON
+ctest --test-dir build/release --output-on-failure --parallel "$(nproc)" --timeout 600
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+scripts/build.sh asan -DKNUSPOLIN_WERROR=ON
+ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --timeout 900
+
+echo "All tests passed."
