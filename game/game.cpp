@@ -4,7 +4,7 @@
 
 namespace knuspolin {
 
-Game::Game(Clock& clock, Random& windowRandom) : clock_(clock), windowRandom_(windowRandom) {
+Game::Game(GameServices services) : services_(services) {
     backBufferDc.setTextColor(QColor(250, 0, 0));
     mazeDc.setTextColor(QColor(250, 0, 0));
 }

@@ -7,6 +7,8 @@
 #include "maze/tile_map.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/shell.h"
+#include "platform/sound_player.h"
 #include "platform/sprite_pair.h"
 #include "platform/surface.h"
 
@@ -29,6 +31,14 @@ enum class SetUpResult {
     NotAuthored,     // a built-in level whose grid is not in the table yet
 };
 
+// What the game needs of the platform, handed in by its owner.
+struct GameServices {
+    Clock& clock;
+    Random& windowRandom;  // the window thread's own generator
+    SoundPlayer& sound;
+    Shell& shell;
+};
+
 // The one object that holds a running game together: the actors, the level's
 // pills and tiles, the drawing surfaces, the settings that steer play and the
 // counters of the game in progress.
@@ -37,7 +47,7 @@ public:
     static constexpr int kStartLives = 2;
     static inline const QString kBuiltinSource = QStringLiteral("-");
 
-    Game(Clock& clock, Random& windowRandom);
+    explicit Game(GameServices services);
 
     // Play state.
     void pause();
@@ -65,6 +75,10 @@ public:
     // Reads a user level into grid and sets userLevelPath and userLevelName;
     // false when the file cannot be opened (then nothing is changed).
     bool readLevelFile(const QString& path);
+
+    // Sound cues (cues.cpp): playCue only while sound is on.
+    void playCue(int cueId);
+    void playCueAlways(int cueId);
 
     // Guards the game state shared by the two threads: the tick holds it, and
     // every window-thread reader and writer takes it.
@@ -103,9 +117,9 @@ public:
 private:
     void buildFromGrid();
     void loadTileSheet(int id);
+    void takeUserLevel(const QString& path, const LevelGrid& userGrid);
 
-    Clock& clock_;
-    Random& windowRandom_;
+    GameServices services_;
     std::recursive_mutex stateMutex_;
 };
 

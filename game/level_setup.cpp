@@ -47,14 +47,12 @@ SetUpResult Game::setUpLevel(int index, const QString& source) {
     levelStarted = 0;
 
     // A user level shows one of the 26 tile sheets at random.
-    loadTileSheet(kFirstTileSheetId + (builtin ? index : windowRandom_.next() % kTileSheetCount));
+    loadTileSheet(kFirstTileSheetId + (builtin ? index : services_.windowRandom.next() % kTileSheetCount));
 
     if (builtin) {
         grid = *builtinGrid(index);
     } else {
-        grid = file->grid;
-        userLevelPath = source;
-        userLevelName = levelNameFromPath(source);
+        takeUserLevel(source, file->grid);
     }
 
     pillField.reset();
@@ -68,10 +66,14 @@ SetUpResult Game::setUpLevel(int index, const QString& source) {
 bool Game::readLevelFile(const QString& path) {
     const std::optional<LevelFile> file = knuspolin::readLevelFile(path);
     if (!file) return false;
-    grid = file->grid;
+    takeUserLevel(path, file->grid);
+    return true;
+}
+
+void Game::takeUserLevel(const QString& path, const LevelGrid& userGrid) {
+    grid = userGrid;
     userLevelPath = path;
     userLevelName = levelNameFromPath(path);
-    return true;
 }
 
 void Game::loadTileSheet(int id) {

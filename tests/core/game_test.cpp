@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,8 @@ namespace {
 
 class GameTest : public ::testing::Test {
 protected:
-    VirtualClock clock;
-    Random windowRandom;
-    Game game{clock, windowRandom};
+    testing::TestPlatform platform;
+    Game game{platform.services()};
 };
 
 TEST_F(GameTest, NewGameIsPausedWithTwoLivesAndSound) {
@@ -27,6 +27,14 @@ TEST_F(GameTest, NewGameIsPausedWithTwoLivesAndSound) {
     game.startPlay();
     EXPECT_EQ(game.paused, 0);
     EXPECT_EQ(game.levelStarted, 1);
+}
+
+TEST_F(GameTest, CuesAreSilentWhileSoundIsOffExceptThroughPlayCueAlways) {
+    game.playCue(268);
+    game.setSound(0);
+    game.playCue(268);
+    game.playCueAlways(270);
+    EXPECT_EQ(platform.sound.cues(), (std::vector<int>{268, 270}));
 }
 
 TEST_F(GameTest, EndedGameIsNeitherResumedNorStarted) {

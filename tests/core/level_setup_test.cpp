@@ -2,6 +2,7 @@
 #include "maze/builtin_levels.h"
 #include "support/grids.h"
 #include "support/scripted_random.h"
+#include "support/test_platform.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,9 +25,9 @@ protected:
         return path;
     }
 
-    VirtualClock clock;
-    ScriptedRandom windowRandom{7};
-    Game game{clock, windowRandom};
+    testing::TestPlatform platform;
+    ScriptedRandom& windowRandom = platform.windowRandom;
+    Game game{platform.services()};
     QTemporaryDir folder;
 };
 
@@ -173,19 +174,17 @@ TEST(GhostStartDirection, RulesAreTriedInOrder) {
         {"walled in", "YYYYY\nYYYYY\nYYZYY\nYYYYY", -1},
         {"X and P are not floor", "YYYYY\nYYXYY\nYPZYY\nYYYYY", -1},
     };
-    VirtualClock clock;
-    Random random;
+    testing::TestPlatform platform;
     for (const Case& c : cases) {
-        Game game(clock, random);
+        Game game(platform.services());
         game.grid = testing::gridFromText(c.grid);
         EXPECT_EQ(game.ghostStartDirection(2, 2), c.expected) << c.what;
     }
 }
 
 TEST(GhostStartDirection, NeighboursOutsideTheGridMatchNothing) {
-    VirtualClock clock;
-    Random random;
-    Game game(clock, random);
+    testing::TestPlatform platform;
+    Game game(platform.services());
     game.grid = testing::gridFromText("ZY\n-Y");
     EXPECT_EQ(game.ghostStartDirection(0, 0), 3);
     game.grid = testing::gridFromText("ZY\nYY");

@@ -5,6 +5,7 @@
 #include "maze/level_check.h"
 #include "maze/level_file.h"
 #include "maze/start_codes.h"
+#include "platform/null_services.h"
 
 #include <set>
 
@@ -146,7 +147,9 @@ int info(const QStringList& args, std::FILE* out, std::FILE* err) {
     }
     VirtualClock clock;
     Random windowRandom;
-    Game game(clock, windowRandom);
+    NullSoundPlayer sound;
+    NullShell shell;
+    Game game(GameServices{clock, windowRandom, sound, shell});
     const int index = levelIndexFromArg(args[0]);
     const SetUpResult result = index >= 0 ? game.setUpLevel(index, Game::kBuiltinSource) : game.setUpLevel(0, args[0]);
     switch (result) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/surface.h"
+
+#include <QString>
+
+namespace knuspolin {
+
+enum class MessageIcon { Warning, Information, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// How a finished 900 x 450 frame reaches the window.
+enum class FrameScale {
+    Stretched,  // over the whole client area
+    Unscaled,   // 1:1 at (0, 0), as in Mode X
+};
+
+// What game code asks of the main window. The window implements it; tests
+// and the simulator use recording doubles.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // The client area's size; the client rectangle is (0, 0, w, h).
+    virtual Size clientSize() = 0;
+    // Copies the frame into the window's picture and asks for a repaint.
+    // Callable from the game thread.
+    virtual void presentFrame(const Surface& frame, FrameScale scale) = 0;
+    // Invalidates the whole client area; the paint that follows recomposes.
+    virtual void invalidate() = 0;
+    // A modal message box on the main window; the text is data, never a format.
+    virtual MessageAnswer messageBox(const QString& text, const QString& caption, MessageIcon icon,
+                                     MessageButtons buttons = MessageButtons::Ok) = 0;
+    // Game thread: posts WM_LEVEL_DONE to the window thread.
+    virtual void postLevelDone() = 0;
+    // Game thread: sends WM_GHOST_CONTACT and returns once the window thread
+    // has handled it, or at once when the window is shutting down.
+    virtual void sendGhostContact(int collisionCode) = 0;
+    // Window thread, inside an animation: handles what is waiting in the
+    // window's queue, dropping steering keys.
+    virtual void pumpOneMessage() = 0;
+};
+
+}  // namespace knuspolin
