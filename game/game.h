@@ -76,6 +76,31 @@ public:
     // false when the file cannot be opened (then nothing is changed).
     bool readLevelFile(const QString& path);
 
+    // Pictures and frames (pictures.cpp, frame.cpp).
+    void loadPictures();
+    void setLarge(int large);
+    void selectPlayerSprites(int threeD);
+    void drawMazeTile(int col, int row);
+    void setLives(int count);
+    void drawLives();
+    void drawLevelCaption();
+    void drawScore(Surface& surface);
+    void repaint(Rect rect);
+    void showFrame(const Surface& surface);
+    void stretchToWindow(const Surface& surface);
+
+    // The game thread and the tick (tick.cpp); start-up and shut-down (lifecycle.cpp).
+    void startUp();
+    void shutDown();
+    void runGameThread();
+    void reachTile(int col, int row);
+
+    // Level progression, lives, death and game over (progression.cpp).
+    void completeLevel();
+    void loseLife();
+    void eatGhost();
+    void restartLevel();
+
     // Sound cues (cues.cpp): playCue only while sound is on.
     void playCue(int cueId);
     void playCueAlways(int cueId);

@@ -11,8 +11,8 @@ namespace knuspolin::picturegen {
 enum class PlayerLook { Flat, Shaded };
 
 // The large pill in its two sizes; the small pill of the tile sheets is 13 pixels across.
-inline constexpr double kLargePillRadiusPx = 8.5;
-inline constexpr double kBigPillRadiusPx = 12.5;
+inline constexpr double kLargePillRadiusPx = 9.5;
+inline constexpr double kBigPillRadiusPx = 13.5;
 
 // The colours of a round figure: the player is yellow, the life icon red.
 struct FigureColours {

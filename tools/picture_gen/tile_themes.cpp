@@ -116,11 +116,11 @@ QColor brickWall(int x, int y) {
     const int shift = course % 2 == 0 ? 0 : 7;
     const int brickX = wrap(x + shift, 15);
     if (y == courseTop[course] || brickX == 0) {
-        return QColor(212, 198, 176);
+        return QColor(236, 226, 206);
     }
     const int brick = wrap((x + shift) / 15, 2);
     const QColor tone =
-        mix(QColor(196, 100, 44), QColor(160, 74, 36), hashUnit(brick, course, 2));
+        mix(QColor(214, 160, 74), QColor(184, 128, 56), hashUnit(brick, course, 2));
     return scaled(tone, 0.9 + 0.18 * noise(x, y, 15, 15, 3));
 }
 
@@ -162,27 +162,27 @@ QColor woodWall(int x, int y) {
 }
 
 QColor lavaWall(int x, int y) {
-    const Cells c = cells(x, y, 3, 0.75, 13);
+    const Cells c = cells(x, y, 2, 0.75, 13);
     const double edge = c.second - c.nearest;
-    const QColor basalt = scaled(QColor(56, 42, 42), 0.85 + 0.3 * noise(x, y, 10, 10, 14));
+    const QColor basalt = scaled(QColor(50, 38, 38), 0.8 + 0.35 * noise(x, y, 10, 10, 14));
     if (edge < 0.7) {
-        return QColor(255, 204, 70);
+        return QColor(255, 196, 64);
     }
-    return mix(basalt, QColor(250, 110, 16), std::exp(-(edge - 0.7) / 1.1));
+    return mix(basalt, QColor(240, 96, 12), std::exp(-(edge - 0.7) / 0.8));
 }
 
 QColor neonWall(int x, int y) {
-    const int gx = std::abs(wrap(x, 10) - 5);
-    const int gy = std::abs(wrap(y, 10) - 5);
-    const QColor base(24, 10, 44);
-    const QColor neon(255, 56, 212);
+    const int gx = std::abs(wrap(x, 15) - 7);
+    const int gy = std::abs(wrap(y, 15) - 7);
+    const QColor base(20, 8, 38);
+    const QColor neon(240, 50, 200);
     if (gx == 0 && gy == 0) {
         return QColor(255, 214, 255);
     }
     if (gx == 0 || gy == 0) {
         return neon;
     }
-    return mix(base, neon, 0.55 * std::exp(-(std::min(gx, gy) - 1) / 0.9));
+    return mix(base, neon, 0.45 * std::exp(-(std::min(gx, gy) - 1) / 0.8));
 }
 
 QColor sandstoneWall(int x, int y) {
@@ -353,14 +353,14 @@ QColor snowWall(int x, int y) {
 }
 
 QColor mosaicWall(int x, int y) {
-    if (x % 5 == 0 || y % 5 == 0) {
+    if (x % 6 == 0 || y % 6 == 0) {
         return QColor(70, 70, 82);
     }
     constexpr std::array<QColor, 6> stones = {QColor(236, 176, 96),  QColor(116, 186, 226),
                                               QColor(236, 226, 150), QColor(150, 206, 140),
                                               QColor(206, 150, 210), QColor(236, 236, 240)};
-    const QColor stone = stones[hash(x / 5, y / 5, 30) % stones.size()];
-    return scaled(stone, 1.04 - 0.025 * ((x % 5) + (y % 5)));
+    const QColor stone = stones[hash(x / 6, y / 6, 30) % stones.size()];
+    return scaled(stone, 1.05 - 0.02 * ((x % 6) + (y % 6)));
 }
 
 QColor toxicWall(int x, int y) {
@@ -409,7 +409,7 @@ QColor rainbowWall(int x, int y) {
         return QColor(255, 255, 255);
     }
     const double hue = wrap(x + y, kPeriod) / static_cast<double>(kPeriod);
-    return QColor::fromHsvF(hue, 0.62, 0.96).toRgb();
+    return QColor::fromHsvF(hue, 0.5, 0.95).toRgb();
 }
 
 }  // namespace
@@ -419,7 +419,7 @@ const std::array<TileTheme, 26>& tileThemes() {
     static const std::array<TileTheme, 26> themes = {{
         {"classic blue", classicWall, QColor(150, 180, 255), QColor(12, 22, 96), QColor(6, 6, 22),
          QColor(196, 116, 250), QColor(240, 200, 255), QColor(96, 40, 150), QColor(255, 196, 156)},
-        {"terracotta brick", brickWall, QColor(250, 200, 160), QColor(86, 38, 16),
+        {"ochre brick", brickWall, QColor(255, 232, 180), QColor(100, 62, 16),
          QColor(28, 24, 22), QColor(126, 126, 136), QColor(200, 200, 210), QColor(54, 54, 62),
          QColor(255, 242, 204)},
         {"cobblestone", cobbleWall, QColor(222, 222, 228), QColor(30, 30, 34), QColor(18, 22, 30),
