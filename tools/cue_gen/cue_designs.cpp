@@ -57,8 +57,7 @@ void smallPill(Track& track) {
     for (int i = 0; i < track.size(); ++i) {
         const double t = track.time(i);
         const double hz = glide(1500.0, 850.0, t / lengthS);
-        track.samples[i] = softSquare(phase.step(hz, track.rateHz), 2.5) *
-                           gate(t, lengthS, 0.0008, 0.005);
+        track.samples[i] = softSquare(phase.step(hz, track.rateHz), 2.5) * gate(t, lengthS, 0.0008, 0.005);
     }
     normalise(track.samples, 0.55);
 }
@@ -102,8 +101,8 @@ void largePill(Track& track) {
         // Four little steps up inside the sweep make it sound like a quick arpeggio.
         const double stepped = (std::floor(x * 8.0) + 0.6 * std::fmod(x * 8.0, 1.0)) / 8.0;
         const double hz = glide(300.0, 1250.0, stepped) * (1.0 + 0.03 * std::sin(kTwoPi * 28.0 * t));
-        track.samples[i] = softSquare(phase.step(hz, track.rateHz), 2.0) *
-                           gate(t, lengthS, 0.004, 0.08) * (0.8 + 0.2 * std::sin(kTwoPi * 14.0 * t));
+        track.samples[i] = softSquare(phase.step(hz, track.rateHz), 2.0) * gate(t, lengthS, 0.004, 0.08) *
+                           (0.8 + 0.2 * std::sin(kTwoPi * 14.0 * t));
     }
     normalise(track.samples, 0.7);
 }
@@ -152,9 +151,9 @@ void lifeLost(Track& track) {
         const double hz = glide(1400.0, 130.0, x);
         const double shimmer = 0.65 + 0.35 * std::sin(kTwoPi * glide(18.0, 7.0, x) * t);
         const double fade = std::pow(1.0 - x, 1.3);
-        track.samples[i] = (harmonics(root.step(hz, track.rateHz), 3, 1.5) +
-                            0.45 * std::sin(fifth.step(hz * 1.5, track.rateHz))) *
-                           shimmer * fade;
+        track.samples[i] =
+            (harmonics(root.step(hz, track.rateHz), 3, 1.5) + 0.45 * std::sin(fifth.step(hz * 1.5, track.rateHz))) *
+            shimmer * fade;
     }
     normalise(track.samples, 0.85);
     softenEnds(track.samples, 110);
@@ -167,8 +166,7 @@ void gameOver(Track& track) {
         double lengthS;
         double hz;
     };
-    constexpr Note notes[] = {
-        {0.00, 0.55, 392.00}, {0.62, 0.55, 369.99}, {1.24, 0.55, 349.23}, {1.86, 1.55, 329.63}};
+    constexpr Note notes[] = {{0.00, 0.55, 392.00}, {0.62, 0.55, 369.99}, {1.24, 0.55, 349.23}, {1.86, 1.55, 329.63}};
     for (const Note& note : notes) {
         Phase phase;
         const bool last = &note == &notes[3];
@@ -186,8 +184,8 @@ void gameOver(Track& track) {
             // The "wah": the tone opens up after the attack and closes again towards the end.
             const double open = std::sin(std::numbers::pi * std::min(1.0, t / note.lengthS));
             const double tilt = 2.4 - 1.2 * open;
-            track.samples[i] += harmonics(phase.step(hz, track.rateHz), 8, tilt) *
-                                gate(t, note.lengthS, 0.03, last ? 0.5 : 0.08);
+            track.samples[i] +=
+                harmonics(phase.step(hz, track.rateHz), 8, tilt) * gate(t, note.lengthS, 0.03, last ? 0.5 : 0.08);
         }
     }
     normalise(track.samples, 0.85);
@@ -212,8 +210,7 @@ void ghostEaten(Track& track) {
         const double tt = t - chirps * chirpS;
         const double tingPhase = ting.step(2093.0, track.rateHz);
         if (tt >= 0.0) {
-            value += 0.8 * (std::sin(tingPhase) + 0.3 * std::sin(2.0 * tingPhase)) *
-                     pluck(tt, 0.002, 0.06);
+            value += 0.8 * (std::sin(tingPhase) + 0.3 * std::sin(2.0 * tingPhase)) * pluck(tt, 0.002, 0.06);
         }
         track.samples[i] = value;
     }
@@ -231,19 +228,16 @@ struct FanfareNote {
 
 // A brassy voice: the tone brightens during the attack, scoops into pitch and, when held long,
 // gets a gentle vibrato.
-void addBrass(std::vector<double>& out, double rateHz, const FanfareNote& note, double level,
-              int harmonicCount) {
+void addBrass(std::vector<double>& out, double rateHz, const FanfareNote& note, double level, int harmonicCount) {
     Phase phase;
     const int first = static_cast<int>(note.startS * rateHz);
-    const int last = std::min(static_cast<int>((note.startS + note.lengthS) * rateHz),
-                              static_cast<int>(out.size()));
+    const int last = std::min(static_cast<int>((note.startS + note.lengthS) * rateHz), static_cast<int>(out.size()));
     const double hz = noteHz(note.midi);
     for (int i = first; i < last; ++i) {
         const double t = (i - first) / rateHz;
         const double scoop = 1.0 - 0.03 * std::exp(-t / 0.02);
-        const double vibrato = note.lengthS > 0.6
-                                   ? 1.0 + 0.006 * std::min(1.0, t / 0.5) * std::sin(kTwoPi * 5.2 * t)
-                                   : 1.0;
+        const double vibrato =
+            note.lengthS > 0.6 ? 1.0 + 0.006 * std::min(1.0, t / 0.5) * std::sin(kTwoPi * 5.2 * t) : 1.0;
         const double tilt = 2.2 - 1.1 * std::min(1.0, t / 0.05);
         const double release = note.lengthS > 1.5 ? note.lengthS * 0.5 : 0.05;
         const double swell = 0.85 + 0.15 * std::exp(-t / 0.15);
@@ -269,26 +263,36 @@ constexpr double kBeatS = 0.5;
 
 constexpr FanfareNote kMelody[] = {
     // The call: three short Gs and the long C.
-    {0.000, 0.150, 67}, {0.167, 0.150, 67}, {0.333, 0.150, 67}, {0.500, 0.720, 72},
+    {0.000, 0.150, 67},
+    {0.167, 0.150, 67},
+    {0.333, 0.150, 67},
+    {0.500, 0.720, 72},
     // The answer climbs to E.
-    {1.250, 0.230, 67}, {1.500, 0.230, 72}, {1.750, 0.720, 76},
+    {1.250, 0.230, 67},
+    {1.500, 0.230, 72},
+    {1.750, 0.720, 76},
     // A run up to the high G.
-    {2.500, 0.230, 74}, {2.750, 0.230, 72}, {3.000, 0.230, 74}, {3.250, 0.230, 76},
+    {2.500, 0.230, 74},
+    {2.750, 0.230, 72},
+    {3.000, 0.230, 74},
+    {3.250, 0.230, 76},
     {3.500, 0.950, 79},
     // The last turn and the long top C.
-    {4.500, 0.150, 76}, {4.667, 0.150, 77}, {4.833, 0.150, 79}, {5.000, 3.550, 84},
+    {4.500, 0.150, 76},
+    {4.667, 0.150, 77},
+    {4.833, 0.150, 79},
+    {5.000, 3.550, 84},
 };
 
 constexpr FanfareNote kHarmony[] = {
-    {0.500, 0.720, 64}, {0.500, 0.720, 67}, {1.250, 1.220, 64}, {1.250, 1.220, 67},
-    {2.500, 0.980, 65}, {2.500, 0.980, 71}, {3.500, 0.950, 64}, {3.500, 0.950, 67},
-    {4.500, 0.480, 65}, {4.500, 0.480, 71}, {5.000, 3.550, 64}, {5.000, 3.550, 67},
-    {5.000, 3.550, 72},
+    {0.500, 0.720, 64}, {0.500, 0.720, 67}, {1.250, 1.220, 64}, {1.250, 1.220, 67}, {2.500, 0.980, 65},
+    {2.500, 0.980, 71}, {3.500, 0.950, 64}, {3.500, 0.950, 67}, {4.500, 0.480, 65}, {4.500, 0.480, 71},
+    {5.000, 3.550, 64}, {5.000, 3.550, 67}, {5.000, 3.550, 72},
 };
 
 constexpr FanfareNote kBass[] = {
-    {0.500, 0.720, 48}, {1.250, 1.220, 48}, {2.500, 0.980, 43}, {3.500, 0.950, 48},
-    {4.500, 0.480, 43}, {5.000, 3.550, 36},
+    {0.500, 0.720, 48}, {1.250, 1.220, 48}, {2.500, 0.980, 43},
+    {3.500, 0.950, 48}, {4.500, 0.480, 43}, {5.000, 3.550, 36},
 };
 
 std::vector<double> finaleMix(double rateHz, int frames, double melodyPan) {

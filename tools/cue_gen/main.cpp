@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
             const auto file = knuspolin::cuegen::waveFile(cue, knuspolin::cuegen::cueData(cue));
             const std::filesystem::path path = outDir / (std::to_string(cue.id) + ".wav");
             std::ofstream stream(path, std::ios::binary);
-            stream.write(reinterpret_cast<const char*>(file.data()),
-                         static_cast<std::streamsize>(file.size()));
+            stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
             if (!stream) {
                 std::cerr << "knuspolin-cue-gen: cannot write " << path << "\n";
                 return 1;

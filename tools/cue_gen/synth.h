@@ -70,9 +70,7 @@ inline double gate(double t, double lengthS, double attackS, double releaseS) {
 }
 
 // Exponential glide from fromHz to toHz as x goes from 0 to 1.
-inline double glide(double fromHz, double toHz, double x) {
-    return fromHz * std::pow(toHz / fromHz, x);
-}
+inline double glide(double fromHz, double toHz, double x) { return fromHz * std::pow(toHz / fromHz, x); }
 
 inline double noteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 

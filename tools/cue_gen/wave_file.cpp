@@ -21,9 +21,7 @@ public:
             bytes_.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
         }
     }
-    void append(const std::vector<std::uint8_t>& data) {
-        bytes_.insert(bytes_.end(), data.begin(), data.end());
-    }
+    void append(const std::vector<std::uint8_t>& data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
     void pad() { bytes_.push_back(0); }
     std::vector<std::uint8_t> take() { return std::move(bytes_); }
 

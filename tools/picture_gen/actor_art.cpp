@@ -19,8 +19,7 @@ constexpr double kPi = std::numbers::pi;
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     auto channel = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
-                  channel(a.blue(), b.blue()));
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
 }
 
 QColor scaled(const QColor& c, double factor) {
@@ -30,8 +29,7 @@ QColor scaled(const QColor& c, double factor) {
 
 // Direction of a heading in screen coordinates (y grows downwards).
 QPointF headingVector(int heading) {
-    constexpr std::array<QPointF, 4> vectors = {
-        QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)};
+    constexpr std::array<QPointF, 4> vectors = {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)};
     return vectors[heading];
 }
 
@@ -72,15 +70,14 @@ void drawEye(QPainter& painter, QPointF at, double radius, const FigureColours& 
     painter.drawEllipse(at + QPointF(-0.35 * eyeR, -0.35 * eyeR), 0.4 * eyeR, 0.4 * eyeR);
 }
 
-void drawClosedMouth(QPainter& painter, QPointF centre, double radius, int heading,
-                     const FigureColours& colours) {
+void drawClosedMouth(QPainter& painter, QPointF centre, double radius, int heading, const FigureColours& colours) {
     painter.setPen(QPen(colours.outline, std::max(0.8, 0.07 * radius), Qt::SolidLine, Qt::RoundCap));
     const QPointF h = headingVector(heading);
     painter.drawLine(centre + h * (0.15 * radius), centre + h * (0.95 * radius));
 }
 
-void drawFlatFigure(QPainter& painter, QPointF centre, double radius, int heading,
-                    double mouthDeg, const FigureColours& colours) {
+void drawFlatFigure(QPainter& painter, QPointF centre, double radius, int heading, double mouthDeg,
+                    const FigureColours& colours) {
     const double outlineW = std::max(1.0, 0.1 * radius);
     const QPainterPath body = figurePath(centre, radius - outlineW / 2, heading, mouthDeg);
     painter.setPen(QPen(colours.outline, outlineW, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -99,8 +96,8 @@ void drawFlatFigure(QPainter& painter, QPointF centre, double radius, int headin
     drawEye(painter, centre + eyeOffset(heading, radius), radius, colours);
 }
 
-void drawShadedFigure(QPainter& painter, QPointF centre, double radius, int heading,
-                      double mouthDeg, const FigureColours& colours) {
+void drawShadedFigure(QPainter& painter, QPointF centre, double radius, int heading, double mouthDeg,
+                      const FigureColours& colours) {
     const QPainterPath body = figurePath(centre, radius, heading, mouthDeg);
     // The drop shadow: the same silhouette, down and to the right, nearly black.
     painter.setPen(Qt::NoPen);
@@ -125,13 +122,11 @@ void drawShadedFigure(QPainter& painter, QPointF centre, double radius, int head
 }  // namespace
 
 FigureColours playerColours() {
-    return {QColor(255, 214, 0), QColor(255, 242, 130), QColor(200, 120, 0), QColor(150, 88, 0),
-            QColor(45, 25, 0)};
+    return {QColor(255, 214, 0), QColor(255, 242, 130), QColor(200, 120, 0), QColor(150, 88, 0), QColor(45, 25, 0)};
 }
 
 FigureColours lifeIconColours() {
-    return {QColor(232, 36, 36), QColor(255, 150, 140), QColor(150, 10, 10), QColor(110, 0, 0),
-            QColor(40, 0, 0)};
+    return {QColor(232, 36, 36), QColor(255, 150, 140), QColor(150, 10, 10), QColor(110, 0, 0), QColor(40, 0, 0)};
 }
 
 double mouthDegrees(int frame) {
@@ -139,8 +134,8 @@ double mouthDegrees(int frame) {
     return widestDeg * (1.0 - std::cos(2.0 * kPi * frame / kSheetColumns)) / 2.0;
 }
 
-void drawFigure(QPainter& painter, QPointF centre, double radius, int heading, double mouthDeg,
-                PlayerLook look, const FigureColours& colours) {
+void drawFigure(QPainter& painter, QPointF centre, double radius, int heading, double mouthDeg, PlayerLook look,
+                const FigureColours& colours) {
     if (look == PlayerLook::Flat) {
         drawFlatFigure(painter, centre, radius, heading, mouthDeg, colours);
     } else {
@@ -152,8 +147,8 @@ void drawFigure(QPainter& painter, QPointF centre, double radius, int heading, d
 
 namespace {
 
-constexpr std::array<QColor, 4> kGhostColours = {
-    QColor(56, 112, 255), QColor(238, 44, 44), QColor(36, 190, 72), QColor(250, 200, 24)};
+constexpr std::array<QColor, 4> kGhostColours = {QColor(56, 112, 255), QColor(238, 44, 44), QColor(36, 190, 72),
+                                                 QColor(250, 200, 24)};
 
 // Head, straight sides and a wavy hem whose waves travel once round in the ten frames.
 QPainterPath ghostPath(int frame, double bob) {
@@ -222,8 +217,7 @@ private:
 QPainterPath crackPath(int colourIndex) {
     Lcg random(static_cast<std::uint32_t>(101 + colourIndex));
     QPainterPath cracks;
-    constexpr std::array<QPointF, 3> starts = {QPointF(6.0, 5.5), QPointF(26.0, 15.0),
-                                               QPointF(12.0, 26.0)};
+    constexpr std::array<QPointF, 3> starts = {QPointF(6.0, 5.5), QPointF(26.0, 15.0), QPointF(12.0, 26.0)};
     for (const QPointF& start : starts) {
         QPointF at = start;
         const QPointF towards = QPointF(15.0, 15.0) - start;
@@ -231,8 +225,7 @@ QPainterPath crackPath(int colourIndex) {
         const QPointF step = towards / length * 2.6;
         cracks.moveTo(at);
         for (int i = 0; i < 4; ++i) {
-            const QPointF jitter(step.y() * (random.unit() - 0.5) * 1.6,
-                                 -step.x() * (random.unit() - 0.5) * 1.6);
+            const QPointF jitter(step.y() * (random.unit() - 0.5) * 1.6, -step.x() * (random.unit() - 0.5) * 1.6);
             at += step + jitter;
             cracks.lineTo(at);
             if (i == 1) {
@@ -250,7 +243,7 @@ void drawFrightenedGhost(QPainter& painter, int colourIndex, int frame) {
     // The ghost trembles: half a pixel to either side in turn.
     const double shiver = frame % 2 == 0 ? -0.5 : 0.5;
     painter.translate(shiver, 0.0);
-    const QColor base = mix(kGhostColours[colourIndex], QColor(60, 60, 110), 0.42);
+    const QColor base = mix(kGhostColours[colourIndex], QColor(50, 50, 64), 0.38);
     QPainterPath body = ghostPath(frame, 0.0);
     // A chip broken out of the head.
     QPainterPath chip;
@@ -361,8 +354,7 @@ SpritePair playerSheet(PlayerLook look) {
         for (int heading = 0; heading < kSheetRows; ++heading) {
             for (int frame = 0; frame < kSheetColumns; ++frame) {
                 const QPointF centre = QPointF(frame * kCellPx, heading * kCellPx) + offset;
-                drawFigure(painter, centre, radius, heading, mouthDegrees(frame), look,
-                           playerColours());
+                drawFigure(painter, centre, radius, heading, mouthDegrees(frame), look, playerColours());
             }
         }
     });

@@ -27,8 +27,8 @@ FigureColours playerColours();
 FigureColours lifeIconColours();
 
 // Headings as the game numbers them: 0 left, 1 right, 2 up, 3 down.
-void drawFigure(QPainter& painter, QPointF centre, double radius, int heading, double mouthDeg,
-                PlayerLook look, const FigureColours& colours);
+void drawFigure(QPainter& painter, QPointF centre, double radius, int heading, double mouthDeg, PlayerLook look,
+                const FigureColours& colours);
 
 // The mouth's half opening in a frame of the sheet: closed in frame 0, widest in frame 5.
 double mouthDegrees(int frame);

@@ -25,8 +25,7 @@ std::optional<QRawFont> loadFace(const QString& fileName) {
     const QString path = QStringLiteral(KNUSPOLIN_LETTERING_FONT_DIR "/") + fileName;
     QRawFont face(path, 100.0);
     if (!face.isValid()) {
-        std::fprintf(stderr,
-                     "knuspolin-picture-gen: cannot load the font %s (install fonts-dejavu-core)\n",
+        std::fprintf(stderr, "knuspolin-picture-gen: cannot load the font %s (install fonts-dejavu-core)\n",
                      qPrintable(path));
         return std::nullopt;
     }
@@ -49,8 +48,7 @@ public:
             if (found == images_.end()) {
                 std::fprintf(stderr, "knuspolin-picture-gen: picture %d was not painted\n", info.id);
                 ok = false;
-            } else if (found->second.width() != info.widthPx ||
-                       found->second.height() != info.heightPx) {
+            } else if (found->second.width() != info.widthPx || found->second.height() != info.heightPx) {
                 std::fprintf(stderr, "knuspolin-picture-gen: picture %d has the wrong size\n", info.id);
                 ok = false;
             }
@@ -78,14 +76,12 @@ Pictures paintAll(const Faces& faces) {
     using namespace knuspolin;
     Pictures pictures;
     pictures.addPair(kPlayerFlatPaintId, kPlayerFlatMaskId, gen::playerSheet(gen::PlayerLook::Flat));
-    pictures.addPair(kPlayerShadedPaintId, kPlayerShadedMaskId,
-                     gen::playerSheet(gen::PlayerLook::Shaded));
+    pictures.addPair(kPlayerShadedPaintId, kPlayerShadedMaskId, gen::playerSheet(gen::PlayerLook::Shaded));
     pictures.addPair(kBoostBarPaintId, kBoostBarMaskId, gen::boostBar());
     pictures.addPair(kGhostPaintId, kGhostMaskId, gen::ghostSheet(false));
     pictures.addPair(kFrightenedGhostPaintId, kFrightenedGhostMaskId, gen::ghostSheet(true));
     pictures.addPair(kLargePillPaintId, kLargePillMaskId, gen::largePillStrip(gen::kLargePillRadiusPx));
-    pictures.addPair(kBigLargePillPaintId, kBigLargePillMaskId,
-                     gen::largePillStrip(gen::kBigPillRadiusPx));
+    pictures.addPair(kBigLargePillPaintId, kBigLargePillMaskId, gen::largePillStrip(gen::kBigPillRadiusPx));
     pictures.addPair(kLifeIconPaintId, kLifeIconMaskId, gen::lifeIcon());
     pictures.addPair(kGameOverPaintId, kGameOverMaskId, gen::gameOverPicture(faces));
     for (int level = 0; level < kTileSheetCount; ++level) {

@@ -26,8 +26,7 @@ void SpriteCanvas::paint(const std::function<void(QPainter&)>& draw) {
     draw(painter);
 }
 
-void SpriteCanvas::shade(const QRectF& rect,
-                         const std::function<std::optional<QColor>(double, double)>& shade) {
+void SpriteCanvas::shade(const QRectF& rect, const std::function<std::optional<QColor>(double, double)>& shade) {
     const int x0 = std::max(0, static_cast<int>(std::floor(rect.left() * kScale)));
     const int y0 = std::max(0, static_cast<int>(std::floor(rect.top() * kScale)));
     const int x1 = std::min(hiRes_.width(), static_cast<int>(std::ceil(rect.right() * kScale)));
@@ -35,8 +34,7 @@ void SpriteCanvas::shade(const QRectF& rect,
     for (int y = y0; y < y1; ++y) {
         auto* line = reinterpret_cast<QRgb*>(hiRes_.scanLine(y));
         for (int x = x0; x < x1; ++x) {
-            const std::optional<QColor> colour =
-                shade((x + 0.5) / kScale, (y + 0.5) / kScale);
+            const std::optional<QColor> colour = shade((x + 0.5) / kScale, (y + 0.5) / kScale);
             if (colour) {
                 line[x] = colour->rgba() | 0xFF000000;
             }
@@ -95,11 +93,9 @@ QImage SpriteCanvas::toPlain(const QColor& background) const {
         for (int x = 0; x < widthPx_; ++x) {
             const Pixel pixel = resolve(x, y);
             auto mix = [&pixel](int figure, int back) {
-                return static_cast<int>(std::lround(figure * pixel.coverage +
-                                                    back * (1.0 - pixel.coverage)));
+                return static_cast<int>(std::lround(figure * pixel.coverage + back * (1.0 - pixel.coverage)));
             };
-            line[x] = qRgb(mix(pixel.colour.red(), background.red()),
-                           mix(pixel.colour.green(), background.green()),
+            line[x] = qRgb(mix(pixel.colour.red(), background.red()), mix(pixel.colour.green(), background.green()),
                            mix(pixel.colour.blue(), background.blue()));
         }
     }
@@ -113,9 +109,7 @@ QImage SpriteCanvas::toTransparent() const {
         for (int x = 0; x < widthPx_; ++x) {
             const Pixel pixel = resolve(x, y);
             const int alpha = static_cast<int>(std::lround(pixel.coverage * 255.0));
-            line[x] = alpha == 0 ? 0u
-                                 : qRgba(pixel.colour.red(), pixel.colour.green(),
-                                         pixel.colour.blue(), alpha);
+            line[x] = alpha == 0 ? 0u : qRgba(pixel.colour.red(), pixel.colour.green(), pixel.colour.blue(), alpha);
         }
     }
     return image;
@@ -123,8 +117,7 @@ QImage SpriteCanvas::toTransparent() const {
 
 SpritePair pairFromFigure(const QImage& argb) {
     const QImage figure = argb.convertToFormat(QImage::Format_ARGB32);
-    SpritePair pair{QImage(figure.size(), QImage::Format_RGB32),
-                    QImage(figure.size(), QImage::Format_RGB32)};
+    SpritePair pair{QImage(figure.size(), QImage::Format_RGB32), QImage(figure.size(), QImage::Format_RGB32)};
     for (int y = 0; y < figure.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(figure.constScanLine(y));
         auto* paintLine = reinterpret_cast<QRgb*>(pair.paint.scanLine(y));

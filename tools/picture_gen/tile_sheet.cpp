@@ -94,8 +94,8 @@ bool inStrip(const HousePiece& piece, int x, int y) {
         const bool joins = x < 0 ? piece.joinsLeft : piece.joinsRight;
         return joins && inStrip(piece, x < 0 ? 0 : kCellPx - 1, y);
     }
-    return (piece.top && y < kStripPx) || (piece.bottom && y >= kCellPx - kStripPx) ||
-           (piece.left && x < kStripPx) || (piece.right && x >= kCellPx - kStripPx);
+    return (piece.top && y < kStripPx) || (piece.bottom && y >= kCellPx - kStripPx) || (piece.left && x < kStripPx) ||
+           (piece.right && x >= kCellPx - kStripPx);
 }
 
 void paintHousePiece(QImage& sheet, const TileTheme& theme, const HousePiece& piece) {
@@ -107,8 +107,8 @@ void paintHousePiece(QImage& sheet, const TileTheme& theme, const HousePiece& pi
                 if (!inStrip(piece, x, y - 1) || !inStrip(piece, x - 1, y)) {
                     colour = theme.houseLit;
                 }
-                if (!inStrip(piece, x, y + 1) || !inStrip(piece, x, y + 2) ||
-                    !inStrip(piece, x + 1, y) || !inStrip(piece, x + 2, y)) {
+                if (!inStrip(piece, x, y + 1) || !inStrip(piece, x, y + 2) || !inStrip(piece, x + 1, y) ||
+                    !inStrip(piece, x + 2, y)) {
                     colour = theme.houseShadow;
                 }
             }
@@ -127,8 +127,7 @@ void paintPillCell(QImage& sheet, const TileTheme& theme) {
     SpriteCanvas canvas(kCellPx, kCellPx);
     canvas.paint([&theme](QPainter& painter) {
         const QPointF centre(15.0, 15.0);
-        QRadialGradient shade(centre + QPointF(-2.0, -2.2), kPillRadiusPx * 1.35,
-                              centre + QPointF(-2.4, -2.6));
+        QRadialGradient shade(centre + QPointF(-2.0, -2.2), kPillRadiusPx * 1.35, centre + QPointF(-2.4, -2.6));
         shade.setColorAt(0.0, QColor(255, 255, 255));
         shade.setColorAt(0.3, theme.pill);
         shade.setColorAt(1.0, scaled(theme.pill, 0.55));

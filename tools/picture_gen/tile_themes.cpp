@@ -18,8 +18,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 int wrap(int v, int n) { return ((v % n) + n) % n; }
 
 std::uint32_t hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
@@ -45,21 +44,17 @@ double noise(double x, double y, int cellsX, int cellsY, int seed) {
 
 // Three octaves of noise: 0..1.
 double fbm(double x, double y, int seed) {
-    return (0.5 * noise(x, y, 3, 3, seed) + 0.3 * noise(x, y, 6, 6, seed + 1) +
-            0.2 * noise(x, y, 15, 15, seed + 2));
+    return (0.5 * noise(x, y, 3, 3, seed) + 0.3 * noise(x, y, 6, 6, seed + 1) + 0.2 * noise(x, y, 15, 15, seed + 2));
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     auto channel = [t](int p, int q) { return static_cast<int>(std::lround(p + (q - p) * t)); };
-    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()),
-                  channel(a.blue(), b.blue()));
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
 }
 
 QColor scaled(const QColor& c, double factor) {
-    auto channel = [factor](int v) {
-        return std::clamp(static_cast<int>(std::lround(v * factor)), 0, 255);
-    };
+    auto channel = [factor](int v) { return std::clamp(static_cast<int>(std::lround(v * factor)), 0, 255); };
     return QColor(channel(c.red()), channel(c.green()), channel(c.blue()));
 }
 
@@ -84,10 +79,8 @@ Cells cells(int px, int py, int n, double jitter, int seed) {
         for (int i = ci - 1; i <= ci + 1; ++i) {
             const int wi = wrap(i, n);
             const int wj = wrap(j, n);
-            const double pointX =
-                i * size + size * (0.5 + jitter * (hashUnit(wi, wj, seed) - 0.5));
-            const double pointY =
-                j * size + size * (0.5 + jitter * (hashUnit(wi, wj, seed + 7) - 0.5));
+            const double pointX = i * size + size * (0.5 + jitter * (hashUnit(wi, wj, seed) - 0.5));
+            const double pointY = j * size + size * (0.5 + jitter * (hashUnit(wi, wj, seed + 7) - 0.5));
             const double d = std::hypot(x - pointX, y - pointY);
             if (d < result.nearest) {
                 result.second = result.nearest;
@@ -102,12 +95,11 @@ Cells cells(int px, int py, int n, double jitter, int seed) {
 
 // --- The wall textures, one per level. ---
 
-QColor classicWall(int x, int y) {
-    return scaled(QColor(38, 74, 214), 0.9 + 0.2 * fbm(x, y, 1));
-}
+QColor classicWall(int x, int y) { return scaled(QColor(38, 74, 214), 0.9 + 0.2 * fbm(x, y, 1)); }
 
 QColor brickWall(int x, int y) {
-    // Four courses per tile (8, 7, 8 and 7 pixels), every other one shifted by half a brick.
+    // Four courses per tile (8, 7, 8 and 7 pixels), every other one shifted by half a brick;
+    // the mortar runs under each course, so a wall's lit top edge falls on brick.
     constexpr std::array<int, 5> courseTop = {0, 8, 15, 23, 30};
     int course = 0;
     while (y >= courseTop[course + 1]) {
@@ -115,12 +107,11 @@ QColor brickWall(int x, int y) {
     }
     const int shift = course % 2 == 0 ? 0 : 7;
     const int brickX = wrap(x + shift, 15);
-    if (y == courseTop[course] || brickX == 0) {
+    if (y == courseTop[course + 1] - 1 || brickX == 0) {
         return QColor(236, 226, 206);
     }
     const int brick = wrap((x + shift) / 15, 2);
-    const QColor tone =
-        mix(QColor(214, 160, 74), QColor(184, 128, 56), hashUnit(brick, course, 2));
+    const QColor tone = mix(QColor(214, 160, 74), QColor(184, 128, 56), hashUnit(brick, course, 2));
     return scaled(tone, 0.9 + 0.18 * noise(x, y, 15, 15, 3));
 }
 
@@ -152,11 +143,10 @@ QColor mossWall(int x, int y) {
 
 QColor woodWall(int x, int y) {
     const int plank = y / 10;
-    if (y % 10 == 9 || x == wrap(plank * 11 + 4, kPeriod)) {
+    if (y % 10 == 0 || x == wrap(plank * 11 + 4, kPeriod)) {
         return QColor(58, 34, 18);
     }
-    const double grain =
-        0.5 + 0.5 * std::sin(kTwoPi * 2.0 * x / kPeriod + 4.0 * noise(x, y, 3, 6, 11 + plank));
+    const double grain = 0.5 + 0.5 * std::sin(kTwoPi * 2.0 * x / kPeriod + 4.0 * noise(x, y, 3, 6, 11 + plank));
     const QColor tone = mix(QColor(170, 108, 58), QColor(128, 78, 40), grain);
     return scaled(tone, 0.94 + 0.1 * hashUnit(plank, 0, 12));
 }
@@ -201,9 +191,7 @@ QColor marbleWall(int x, int y) {
 QColor circuitWall(int x, int y) {
     const QColor board = scaled(QColor(22, 106, 56), 0.9 + 0.15 * noise(x, y, 10, 10, 19));
     const QColor copper(204, 154, 66);
-    auto near = [](double ax, double ay, double bx, double by) {
-        return std::hypot(ax - bx, ay - by);
-    };
+    auto near = [](double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); };
     const double cx = x + 0.5;
     const double cy = y + 0.5;
     for (const auto& [px, py] : {std::pair{17.5, 7.0}, std::pair{17.5, 22.0}}) {
@@ -216,8 +204,7 @@ QColor circuitWall(int x, int y) {
         }
     }
     const bool trace = y == 6 || y == 7 || ((x == 17 || x == 18) && y > 7 && y < 22) ||
-                       ((y == 21 || y == 22) && (x < 12 || x > 17)) ||
-                       (x == 5 && (y < 6 || y > 22));
+                       ((y == 21 || y == 22) && (x < 12 || x > 17)) || (x == 5 && (y < 6 || y > 22));
     if (trace) {
         return copper;
     }
@@ -284,8 +271,7 @@ QColor steelWall(int x, int y) {
 
 QColor honeyWall(int x, int y) {
     // Hexagons from two offset rows of centres per tile.
-    constexpr std::array<std::pair<double, double>, 4> centres = {
-        {{0.0, 0.0}, {15.0, 0.0}, {7.5, 15.0}, {22.5, 15.0}}};
+    constexpr std::array<std::pair<double, double>, 4> centres = {{{0.0, 0.0}, {15.0, 0.0}, {7.5, 15.0}, {22.5, 15.0}}};
     double nearest = 1e9;
     double second = 1e9;
     for (const auto& [cx, cy] : centres) {
@@ -356,9 +342,8 @@ QColor mosaicWall(int x, int y) {
     if (x % 6 == 0 || y % 6 == 0) {
         return QColor(70, 70, 82);
     }
-    constexpr std::array<QColor, 6> stones = {QColor(236, 176, 96),  QColor(116, 186, 226),
-                                              QColor(236, 226, 150), QColor(150, 206, 140),
-                                              QColor(206, 150, 210), QColor(236, 236, 240)};
+    constexpr std::array<QColor, 6> stones = {QColor(236, 176, 96),  QColor(116, 186, 226), QColor(236, 226, 150),
+                                              QColor(150, 206, 140), QColor(206, 150, 210), QColor(236, 236, 240)};
     const QColor stone = stones[hash(x / 6, y / 6, 30) % stones.size()];
     return scaled(stone, 1.05 - 0.02 * ((x % 6) + (y % 6)));
 }
@@ -390,7 +375,7 @@ QColor carpetWall(int x, int y) {
 }
 
 QColor digitalWall(int x, int y) {
-    const QColor base(8, 30, 18);
+    const QColor base(16, 56, 34);
     if (x % 3 != 1) {
         return base;
     }
@@ -419,61 +404,56 @@ const std::array<TileTheme, 26>& tileThemes() {
     static const std::array<TileTheme, 26> themes = {{
         {"classic blue", classicWall, QColor(150, 180, 255), QColor(12, 22, 96), QColor(6, 6, 22),
          QColor(196, 116, 250), QColor(240, 200, 255), QColor(96, 40, 150), QColor(255, 196, 156)},
-        {"ochre brick", brickWall, QColor(255, 232, 180), QColor(100, 62, 16),
-         QColor(28, 24, 22), QColor(126, 126, 136), QColor(200, 200, 210), QColor(54, 54, 62),
-         QColor(255, 242, 204)},
-        {"cobblestone", cobbleWall, QColor(222, 222, 228), QColor(30, 30, 34), QColor(18, 22, 30),
-         QColor(176, 144, 92), QColor(236, 210, 160), QColor(90, 66, 30), QColor(255, 220, 60)},
-        {"glacier ice", iceWall, QColor(255, 255, 255), QColor(48, 104, 156), QColor(8, 18, 48),
-         QColor(84, 156, 220), QColor(190, 226, 255), QColor(30, 70, 120), QColor(232, 250, 255)},
-        {"mossy forest", mossWall, QColor(170, 232, 120), QColor(16, 50, 12), QColor(20, 28, 14),
-         QColor(140, 98, 56), QColor(206, 166, 116), QColor(70, 44, 20), QColor(255, 240, 120)},
-        {"wooden planks", woodWall, QColor(232, 184, 122), QColor(64, 36, 16), QColor(30, 20, 14),
-         QColor(92, 142, 92), QColor(160, 210, 160), QColor(40, 74, 40), QColor(255, 236, 184)},
-        {"lava rock", lavaWall, QColor(168, 136, 124), QColor(18, 8, 8), QColor(24, 8, 6),
-         QColor(250, 96, 10), QColor(255, 200, 110), QColor(130, 30, 0), QColor(255, 224, 84)},
-        {"neon grid", neonWall, QColor(130, 255, 255), QColor(72, 0, 80), QColor(4, 4, 14),
-         QColor(0, 196, 255), QColor(190, 246, 255), QColor(0, 70, 130), QColor(0, 255, 222)},
-        {"desert sandstone", sandstoneWall, QColor(255, 234, 190), QColor(112, 74, 40),
-         QColor(44, 30, 18), QColor(104, 162, 172), QColor(180, 226, 232), QColor(40, 86, 94),
-         QColor(255, 255, 240)},
-        {"white marble", marbleWall, QColor(255, 255, 255), QColor(104, 106, 118),
-         QColor(18, 30, 24), QColor(196, 162, 86), QColor(246, 222, 150), QColor(110, 84, 30),
-         QColor(255, 210, 80)},
-        {"circuit board", circuitWall, QColor(110, 220, 140), QColor(4, 36, 18), QColor(4, 14, 10),
-         QColor(66, 66, 78), QColor(150, 150, 166), QColor(26, 26, 32), QColor(214, 222, 232)},
-        {"amethyst", amethystWall, QColor(236, 196, 255), QColor(46, 12, 74), QColor(16, 6, 24),
-         QColor(76, 196, 176), QColor(170, 244, 230), QColor(24, 100, 88), QColor(255, 170, 230)},
-        {"gold plates", goldWall, QColor(255, 246, 190), QColor(104, 72, 14), QColor(42, 10, 16),
-         QColor(150, 34, 46), QColor(230, 120, 130), QColor(70, 10, 18), QColor(255, 255, 255)},
-        {"ocean waves", oceanWall, QColor(160, 244, 255), QColor(4, 56, 76), QColor(4, 18, 40),
-         QColor(238, 208, 148), QColor(255, 240, 204), QColor(150, 114, 60), QColor(255, 148, 118)},
-        {"mint candy", candyWall, QColor(255, 255, 255), QColor(30, 110, 80), QColor(46, 26, 18),
-         QColor(240, 130, 176), QColor(255, 206, 226), QColor(150, 50, 96), QColor(255, 170, 206)},
-        {"steel tread plate", steelWall, QColor(236, 240, 248), QColor(52, 54, 62),
-         QColor(20, 24, 32), QColor(236, 152, 20), QColor(255, 214, 130), QColor(130, 74, 0),
-         QColor(255, 164, 44)},
-        {"honeycomb", honeyWall, QColor(255, 232, 150), QColor(110, 62, 0), QColor(36, 20, 6),
-         QColor(96, 64, 32), QColor(170, 130, 90), QColor(46, 28, 10), QColor(255, 250, 222)},
+        {"ochre brick", brickWall, QColor(255, 232, 180), QColor(100, 62, 16), QColor(28, 24, 22),
+         QColor(126, 126, 136), QColor(200, 200, 210), QColor(54, 54, 62), QColor(255, 242, 204)},
+        {"cobblestone", cobbleWall, QColor(222, 222, 228), QColor(30, 30, 34), QColor(18, 22, 30), QColor(176, 144, 92),
+         QColor(236, 210, 160), QColor(90, 66, 30), QColor(255, 220, 60)},
+        {"glacier ice", iceWall, QColor(255, 255, 255), QColor(48, 104, 156), QColor(8, 18, 48), QColor(84, 156, 220),
+         QColor(190, 226, 255), QColor(30, 70, 120), QColor(232, 250, 255)},
+        {"mossy forest", mossWall, QColor(170, 232, 120), QColor(16, 50, 12), QColor(20, 28, 14), QColor(140, 98, 56),
+         QColor(206, 166, 116), QColor(70, 44, 20), QColor(255, 240, 120)},
+        {"wooden planks", woodWall, QColor(232, 184, 122), QColor(40, 22, 10), QColor(30, 20, 14), QColor(92, 142, 92),
+         QColor(160, 210, 160), QColor(40, 74, 40), QColor(255, 236, 184)},
+        {"lava rock", lavaWall, QColor(168, 136, 124), QColor(18, 8, 8), QColor(24, 8, 6), QColor(250, 96, 10),
+         QColor(255, 200, 110), QColor(130, 30, 0), QColor(255, 224, 84)},
+        {"neon grid", neonWall, QColor(130, 255, 255), QColor(6, 0, 10), QColor(4, 4, 14), QColor(0, 196, 255),
+         QColor(190, 246, 255), QColor(0, 70, 130), QColor(0, 255, 222)},
+        {"desert sandstone", sandstoneWall, QColor(255, 234, 190), QColor(112, 74, 40), QColor(44, 30, 18),
+         QColor(104, 162, 172), QColor(180, 226, 232), QColor(40, 86, 94), QColor(255, 255, 240)},
+        {"white marble", marbleWall, QColor(255, 255, 255), QColor(104, 106, 118), QColor(18, 30, 24),
+         QColor(196, 162, 86), QColor(246, 222, 150), QColor(110, 84, 30), QColor(255, 210, 80)},
+        {"circuit board", circuitWall, QColor(110, 220, 140), QColor(4, 36, 18), QColor(4, 14, 10), QColor(66, 66, 78),
+         QColor(150, 150, 166), QColor(26, 26, 32), QColor(214, 222, 232)},
+        {"amethyst", amethystWall, QColor(236, 196, 255), QColor(46, 12, 74), QColor(16, 6, 24), QColor(76, 196, 176),
+         QColor(170, 244, 230), QColor(24, 100, 88), QColor(255, 170, 230)},
+        {"gold plates", goldWall, QColor(255, 246, 190), QColor(104, 72, 14), QColor(42, 10, 16), QColor(150, 34, 46),
+         QColor(230, 120, 130), QColor(70, 10, 18), QColor(255, 255, 255)},
+        {"ocean waves", oceanWall, QColor(160, 244, 255), QColor(4, 56, 76), QColor(4, 18, 40), QColor(238, 208, 148),
+         QColor(255, 240, 204), QColor(150, 114, 60), QColor(255, 148, 118)},
+        {"mint candy", candyWall, QColor(255, 255, 255), QColor(30, 110, 80), QColor(46, 26, 18), QColor(240, 130, 176),
+         QColor(255, 206, 226), QColor(150, 50, 96), QColor(255, 170, 206)},
+        {"steel tread plate", steelWall, QColor(236, 240, 248), QColor(52, 54, 62), QColor(20, 24, 32),
+         QColor(236, 152, 20), QColor(255, 214, 130), QColor(130, 74, 0), QColor(255, 164, 44)},
+        {"honeycomb", honeyWall, QColor(255, 232, 150), QColor(110, 62, 0), QColor(36, 20, 6), QColor(96, 64, 32),
+         QColor(170, 130, 90), QColor(46, 28, 10), QColor(255, 250, 222)},
         {"bamboo grove", bambooWall, QColor(220, 240, 150), QColor(48, 66, 14), QColor(22, 30, 10),
          QColor(176, 114, 62), QColor(232, 180, 126), QColor(92, 54, 20), QColor(255, 255, 200)},
-        {"starry night", nightWall, QColor(136, 156, 240), QColor(8, 8, 44), QColor(2, 2, 10),
-         QColor(206, 184, 84), QColor(250, 236, 160), QColor(106, 88, 20), QColor(255, 255, 255)},
-        {"rusty iron", rustWall, QColor(232, 156, 104), QColor(60, 26, 8), QColor(8, 34, 40),
-         QColor(72, 112, 124), QColor(150, 192, 204), QColor(26, 52, 60), QColor(240, 250, 255)},
-        {"fresh snow", snowWall, QColor(255, 255, 255), QColor(120, 140, 184), QColor(20, 34, 72),
-         QColor(200, 60, 60), QColor(255, 150, 150), QColor(100, 16, 16), QColor(255, 220, 60)},
-        {"mosaic", mosaicWall, QColor(255, 255, 255), QColor(46, 46, 56), QColor(30, 30, 36),
-         QColor(230, 198, 96), QColor(255, 240, 180), QColor(130, 100, 30), QColor(255, 255, 255)},
-        {"toxic slime", toxicWall, QColor(216, 255, 150), QColor(34, 84, 0), QColor(26, 10, 36),
-         QColor(172, 60, 204), QColor(232, 160, 255), QColor(84, 16, 110), QColor(255, 120, 222)},
-        {"woven carpet", carpetWall, QColor(140, 222, 222), QColor(10, 44, 50), QColor(36, 28, 20),
-         QColor(152, 42, 62), QColor(230, 130, 150), QColor(76, 10, 26), QColor(255, 240, 200)},
-        {"digital rain", digitalWall, QColor(130, 255, 160), QColor(0, 42, 12), QColor(2, 8, 4),
-         QColor(0, 140, 255), QColor(140, 210, 255), QColor(0, 56, 120), QColor(130, 255, 130)},
-        {"rainbow finale", rainbowWall, QColor(255, 255, 255), QColor(64, 40, 96),
-         QColor(12, 6, 28), QColor(255, 214, 0), QColor(255, 246, 170), QColor(150, 110, 0),
-         QColor(255, 255, 255)},
+        {"starry night", nightWall, QColor(136, 156, 240), QColor(8, 8, 44), QColor(2, 2, 10), QColor(206, 184, 84),
+         QColor(250, 236, 160), QColor(106, 88, 20), QColor(255, 255, 255)},
+        {"rusty iron", rustWall, QColor(232, 156, 104), QColor(60, 26, 8), QColor(8, 34, 40), QColor(72, 112, 124),
+         QColor(150, 192, 204), QColor(26, 52, 60), QColor(240, 250, 255)},
+        {"fresh snow", snowWall, QColor(255, 255, 255), QColor(120, 140, 184), QColor(20, 34, 72), QColor(200, 60, 60),
+         QColor(255, 150, 150), QColor(100, 16, 16), QColor(255, 220, 60)},
+        {"mosaic", mosaicWall, QColor(255, 255, 255), QColor(46, 46, 56), QColor(30, 30, 36), QColor(230, 198, 96),
+         QColor(255, 240, 180), QColor(130, 100, 30), QColor(255, 255, 255)},
+        {"toxic slime", toxicWall, QColor(216, 255, 150), QColor(34, 84, 0), QColor(26, 10, 36), QColor(172, 60, 204),
+         QColor(232, 160, 255), QColor(84, 16, 110), QColor(255, 120, 222)},
+        {"woven carpet", carpetWall, QColor(140, 222, 222), QColor(10, 44, 50), QColor(36, 28, 20), QColor(152, 42, 62),
+         QColor(230, 130, 150), QColor(76, 10, 26), QColor(255, 240, 200)},
+        {"digital rain", digitalWall, QColor(130, 255, 160), QColor(0, 42, 12), QColor(2, 8, 4), QColor(0, 140, 255),
+         QColor(140, 210, 255), QColor(0, 56, 120), QColor(130, 255, 130)},
+        {"rainbow finale", rainbowWall, QColor(255, 255, 255), QColor(64, 40, 96), QColor(12, 6, 28),
+         QColor(255, 214, 0), QColor(255, 246, 170), QColor(150, 110, 0), QColor(255, 255, 255)},
     }};
     return themes;
 }

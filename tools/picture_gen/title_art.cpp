@@ -84,8 +84,7 @@ void drawSmallPill(QPainter& painter, QPointF at, double radius, const QColor& c
 }
 
 // A ghost scaled from its 30 x 30 box, centred at the given point.
-void drawGhostAt(QPainter& painter, QPointF centre, double sizePx, int colour, int frame,
-                 bool frightened) {
+void drawGhostAt(QPainter& painter, QPointF centre, double sizePx, int colour, int frame, bool frightened) {
     painter.save();
     painter.translate(centre);
     painter.scale(sizePx / 30.0, sizePx / 30.0);
@@ -114,8 +113,8 @@ SpritePair gameOverPicture(const Faces& faces) {
         const QPainterPath letters =
             fitted(textPath(faces.bold, QStringLiteral("GAME OVER")), QRectF(70, 112, 760, 160));
         drawLettering(painter, letters,
-                      {QColor(255, 240, 110), QColor(255, 150, 26), QColor(214, 36, 20),
-                       QColor(40, 0, 12), 12.0, QColor(112, 10, 22), 10});
+                      {QColor(255, 240, 110), QColor(255, 150, 26), QColor(214, 36, 20), QColor(40, 0, 12), 12.0,
+                       QColor(112, 10, 22), 10});
         // The four ghosts that won, dancing under the words.
         constexpr std::array<double, 4> xs = {285.0, 395.0, 505.0, 615.0};
         for (int colour = 0; colour < 4; ++colour) {
@@ -128,11 +127,10 @@ SpritePair gameOverPicture(const Faces& faces) {
 SpritePair highscoreTitle(const Faces& faces) {
     SpriteCanvas canvas(327, 77);
     canvas.paint([&faces](QPainter& painter) {
-        const QPainterPath letters =
-            fitted(textPath(faces.bold, QStringLiteral("HIGHSCORER")), QRectF(8, 8, 306, 54));
+        const QPainterPath letters = fitted(textPath(faces.bold, QStringLiteral("HIGHSCORER")), QRectF(8, 8, 306, 54));
         drawLettering(painter, letters,
-                      {QColor(255, 250, 196), QColor(246, 196, 46), QColor(176, 100, 10),
-                       QColor(56, 26, 0), 5.0, QColor(120, 60, 0), 5});
+                      {QColor(255, 250, 196), QColor(246, 196, 46), QColor(176, 100, 10), QColor(56, 26, 0), 5.0,
+                       QColor(120, 60, 0), 5});
     });
     return canvas.toSpritePair();
 }
@@ -150,20 +148,17 @@ QImage aboutPicture(const Faces& faces) {
             painter.setPen(QPen(QColor(46, 86, 236), 3.0));
             painter.drawRoundedRect(QRectF(inset, inset, 540 - 2 * inset, 344 - 2 * inset), 14, 14);
         }
-        const QPainterPath title =
-            fitted(textPath(faces.bold, QStringLiteral("Knuspolin")), QRectF(52, 40, 436, 104));
+        const QPainterPath title = fitted(textPath(faces.bold, QStringLiteral("Knuspolin")), QRectF(52, 40, 436, 104));
         drawLettering(painter, title,
-                      {QColor(255, 250, 170), QColor(255, 200, 20), QColor(224, 110, 0),
-                       QColor(40, 14, 0), 8.0, QColor(120, 40, 10), 7});
+                      {QColor(255, 250, 170), QColor(255, 200, 20), QColor(224, 110, 0), QColor(40, 14, 0), 8.0,
+                       QColor(120, 40, 10), 7});
         // The chase: the figure eats its way left along a row of pills, the ghosts behind it.
         for (int i = 0; i < 7; ++i) {
             drawSmallPill(painter, QPointF(90.0 + 24.0 * i, 214.0), 4.0, QColor(255, 200, 160));
         }
-        drawFigure(painter, QPointF(282.0, 214.0), 24.0, 0, 38.0, PlayerLook::Shaded,
-                   playerColours());
+        drawFigure(painter, QPointF(282.0, 214.0), 24.0, 0, 38.0, PlayerLook::Shaded, playerColours());
         for (int colour = 0; colour < 4; ++colour) {
-            drawGhostAt(painter, QPointF(350.0 + 46.0 * colour, 214.0), 44.0, colour, 2 * colour,
-                        false);
+            drawGhostAt(painter, QPointF(350.0 + 46.0 * colour, 214.0), 44.0, colour, 2 * colour, false);
         }
         const QPainterPath version =
             fitted(textPath(faces.regular, QStringLiteral("Version 1.0")), QRectF(200, 272, 140, 22));
@@ -208,8 +203,7 @@ QImage flatFigurePreview() {
 QImage shadedFigurePreview() {
     return preview(52, 32, [](SpriteCanvas& canvas) {
         canvas.paint([](QPainter& painter) {
-            drawFigure(painter, QPointF(21.0, 15.0), 12.0, 1, 34.0, PlayerLook::Shaded,
-                       playerColours());
+            drawFigure(painter, QPointF(21.0, 15.0), 12.0, 1, 34.0, PlayerLook::Shaded, playerColours());
             drawSmallPill(painter, QPointF(44.0, 15.0), 2.5, QColor(255, 200, 160));
         });
     });
