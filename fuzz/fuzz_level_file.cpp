@@ -5,6 +5,7 @@
 #include "platform/null_services.h"
 
 #include <QGuiApplication>
+#include <QDir>
 #include <QTemporaryFile>
 
 #include <cstddef>
@@ -23,7 +24,7 @@ struct Fixture {
     NullSoundPlayer sound;
     NullShell shell;
     Game game{GameServices{clock, windowRandom, sound, shell}};
-    QTemporaryFile levelFile{QStringLiteral("fuzz-XXXXXX.lev")};
+    QTemporaryFile levelFile{QDir::tempPath() + QStringLiteral("/knuspolin-fuzz-XXXXXX.lev")};
 };
 
 Fixture* fixture = nullptr;
