@@ -194,18 +194,20 @@ TEST(Pictures, GhostRowsAreBlueRedGreenYellow) {
         const QImage mask = loadBitmap(pair.maskId);
         for (int frame = 0; frame < kSheetColumns; frame += 3) {
             const int x = frame * kCellPx;
+            // The row's own colour dominates, by a ratio so that darker, frightened ghosts
+            // are measured the same way.
             const MeanColour blue = meanFigureColour(paint, mask, x, 0);
-            EXPECT_GT(blue.blue, blue.red + 40);
-            EXPECT_GT(blue.blue, blue.green + 20);
+            EXPECT_GT(blue.blue, 1.4 * blue.red);
+            EXPECT_GT(blue.blue, 1.2 * blue.green);
             const MeanColour red = meanFigureColour(paint, mask, x, 30);
-            EXPECT_GT(red.red, red.green + 60);
-            EXPECT_GT(red.red, red.blue + 60);
+            EXPECT_GT(red.red, 1.6 * red.green);
+            EXPECT_GT(red.red, 1.6 * red.blue);
             const MeanColour green = meanFigureColour(paint, mask, x, 60);
-            EXPECT_GT(green.green, green.red + 40);
-            EXPECT_GT(green.green, green.blue + 20);
+            EXPECT_GT(green.green, 1.4 * green.red);
+            EXPECT_GT(green.green, 1.2 * green.blue);
             const MeanColour yellow = meanFigureColour(paint, mask, x, 90);
-            EXPECT_GT(yellow.red, yellow.blue + 60);
-            EXPECT_GT(yellow.green, yellow.blue + 40);
+            EXPECT_GT(yellow.red, 1.6 * yellow.blue);
+            EXPECT_GT(yellow.green, 1.4 * yellow.blue);
         }
     }
 }

@@ -213,44 +213,43 @@ private:
     std::uint32_t state_;
 };
 
-// Jagged cracks running in from the edge of the body; each colour has its own pattern.
+// Jagged cracks running in from the edge of the body and stopping short of the face;
+// each colour gets its own jitter, so the four ghosts are not broken alike.
 QPainterPath crackPath(int colourIndex) {
     Lcg random(static_cast<std::uint32_t>(101 + colourIndex));
-    QPainterPath cracks;
-    constexpr std::array<QPointF, 3> starts = {QPointF(6.0, 5.5), QPointF(26.0, 15.0), QPointF(12.0, 26.0)};
-    for (const QPointF& start : starts) {
-        QPointF at = start;
-        const QPointF towards = QPointF(15.0, 15.0) - start;
-        const double length = std::hypot(towards.x(), towards.y());
-        const QPointF step = towards / length * 2.6;
-        cracks.moveTo(at);
-        for (int i = 0; i < 4; ++i) {
-            const QPointF jitter(step.y() * (random.unit() - 0.5) * 1.6, -step.x() * (random.unit() - 0.5) * 1.6);
-            at += step + jitter;
-            cracks.lineTo(at);
-            if (i == 1) {
-                // A short branch splits off half way.
-                const QPointF branch = at + QPointF(step.y(), -step.x()) * 0.9 + step * 0.4;
-                cracks.lineTo(branch);
-                cracks.moveTo(at);
-            }
+    using Crack = std::array<QPointF, 4>;
+    constexpr std::array<Crack, 4> cracks = {{
+        {QPointF(13.0, 1.5), QPointF(11.5, 4.0), QPointF(9.5, 5.0), QPointF(8.0, 7.5)},
+        {QPointF(26.8, 12.5), QPointF(24.5, 14.5), QPointF(23.8, 17.5), QPointF(25.0, 20.5)},
+        {QPointF(10.0, 27.0), QPointF(8.5, 24.5), QPointF(6.5, 23.5), QPointF(5.5, 21.0)},
+        {QPointF(17.0, 27.5), QPointF(15.5, 24.0), QPointF(18.0, 23.0), QPointF(20.5, 23.8)},
+    }};
+    QPainterPath path;
+    for (const Crack& crack : cracks) {
+        path.moveTo(crack[0]);
+        for (std::size_t i = 1; i < crack.size(); ++i) {
+            path.lineTo(crack[i] + QPointF(random.unit() - 0.5, random.unit() - 0.5) * 1.4);
         }
     }
-    return cracks;
+    return path;
 }
 
 void drawFrightenedGhost(QPainter& painter, int colourIndex, int frame) {
     // The ghost trembles: half a pixel to either side in turn.
     const double shiver = frame % 2 == 0 ? -0.5 : 0.5;
     painter.translate(shiver, 0.0);
-    const QColor base = mix(kGhostColours[colourIndex], QColor(50, 50, 64), 0.38);
+    // Darkened, with light shining out through the cracks: the same colour, but unmistakably
+    // a ghost to chase now.
+    const QColor base = mix(kGhostColours[colourIndex], QColor(24, 22, 40), 0.5);
     QPainterPath body = ghostPath(frame, 0.0);
     // A chip broken out of the head.
     QPainterPath chip;
-    chip.moveTo(20.5, 1.0);
-    chip.lineTo(24.5, 5.5);
-    chip.lineTo(27.5, 3.0);
-    chip.lineTo(27.5, 0.0);
+    chip.moveTo(17.5, 0.0);
+    chip.lineTo(19.5, 4.5);
+    chip.lineTo(22.5, 5.0);
+    chip.lineTo(24.5, 9.0);
+    chip.lineTo(28.0, 8.0);
+    chip.lineTo(28.0, 0.0);
     chip.closeSubpath();
     body = body.subtracted(chip);
     drawGhostBody(painter, body, base);
@@ -259,9 +258,9 @@ void drawFrightenedGhost(QPainter& painter, int colourIndex, int frame) {
     painter.setClipPath(body);
     const QPainterPath cracks = crackPath(colourIndex);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(mix(base, QColor(255, 255, 255), 0.55), 0.6));
-    painter.drawPath(cracks.translated(0.6, 0.6));
-    painter.setPen(QPen(QColor(22, 18, 38), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QColor(14, 10, 24), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(cracks);
+    painter.setPen(QPen(QColor(255, 200, 80), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(cracks);
     painter.restore();
 

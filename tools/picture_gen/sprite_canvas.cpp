@@ -115,23 +115,4 @@ QImage SpriteCanvas::toTransparent() const {
     return image;
 }
 
-SpritePair pairFromFigure(const QImage& argb) {
-    const QImage figure = argb.convertToFormat(QImage::Format_ARGB32);
-    SpritePair pair{QImage(figure.size(), QImage::Format_RGB32), QImage(figure.size(), QImage::Format_RGB32)};
-    for (int y = 0; y < figure.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(figure.constScanLine(y));
-        auto* paintLine = reinterpret_cast<QRgb*>(pair.paint.scanLine(y));
-        auto* maskLine = reinterpret_cast<QRgb*>(pair.mask.scanLine(y));
-        for (int x = 0; x < figure.width(); ++x) {
-            if (qAlpha(in[x]) >= 128) {
-                paintLine[x] = maskLine[x] = in[x] | 0xFF000000;
-            } else {
-                paintLine[x] = kPaintBackground;
-                maskLine[x] = kMaskBackground;
-            }
-        }
-    }
-    return pair;
-}
-
 }  // namespace knuspolin::picturegen

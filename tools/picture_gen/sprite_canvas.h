@@ -58,7 +58,4 @@ private:
     QImage hiRes_;
 };
 
-// A pair for a figure painted with fixed colours at exact pixels, no supersampling needed.
-SpritePair pairFromFigure(const QImage& argb);
-
 }  // namespace knuspolin::picturegen

@@ -64,7 +64,6 @@ constexpr std::array<HousePiece, 6> kHousePieces = {{
 }};
 
 constexpr int kStripPx = 10;
-constexpr int kFloorCellX = 60;
 constexpr int kPillCellX = 90;
 constexpr int kLastRowY = 150;
 constexpr double kPillRadiusPx = 6.5;
@@ -151,7 +150,6 @@ QImage paintTileSheet(const TileTheme& theme) {
         paintHousePiece(sheet, theme, piece);
     }
     // The floor cell (60, 150) keeps the plain floor colour of the fill.
-    static_assert(kFloorCellX == 60);
     paintPillCell(sheet, theme);
     return sheet;
 }
