@@ -3,6 +3,7 @@
 #include "tools/cue_gen/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -30,7 +31,7 @@ void attention(Track& track) {
         double startS;
         double hz;
     };
-    constexpr Strike strikes[] = {{0.0, 880.0}, {0.105, 1318.5}};
+    constexpr std::array<Strike, 2> strikes = {{{0.0, 880.0}, {0.105, 1318.5}}};
     for (const Strike& strike : strikes) {
         Phase phase;
         Phase partial;
@@ -166,7 +167,8 @@ void gameOver(Track& track) {
         double lengthS;
         double hz;
     };
-    constexpr Note notes[] = {{0.00, 0.55, 392.00}, {0.62, 0.55, 369.99}, {1.24, 0.55, 349.23}, {1.86, 1.55, 329.63}};
+    constexpr std::array<Note, 4> notes = {
+        {{0.00, 0.55, 392.00}, {0.62, 0.55, 369.99}, {1.24, 0.55, 349.23}, {1.86, 1.55, 329.63}}};
     for (const Note& note : notes) {
         Phase phase;
         const bool last = &note == &notes[3];
@@ -261,7 +263,7 @@ void addDrum(std::vector<double>& out, double rateHz, double startS, double leve
 
 constexpr double kBeatS = 0.5;
 
-constexpr FanfareNote kMelody[] = {
+constexpr std::array<FanfareNote, 16> kMelody = {{
     // The call: three short Gs and the long C.
     {0.000, 0.150, 67},
     {0.167, 0.150, 67},
@@ -282,18 +284,32 @@ constexpr FanfareNote kMelody[] = {
     {4.667, 0.150, 77},
     {4.833, 0.150, 79},
     {5.000, 3.550, 84},
-};
+}};
 
-constexpr FanfareNote kHarmony[] = {
-    {0.500, 0.720, 64}, {0.500, 0.720, 67}, {1.250, 1.220, 64}, {1.250, 1.220, 67}, {2.500, 0.980, 65},
-    {2.500, 0.980, 71}, {3.500, 0.950, 64}, {3.500, 0.950, 67}, {4.500, 0.480, 65}, {4.500, 0.480, 71},
-    {5.000, 3.550, 64}, {5.000, 3.550, 67}, {5.000, 3.550, 72},
-};
+constexpr std::array<FanfareNote, 13> kHarmony = {{
+    {0.500, 0.720, 64},
+    {0.500, 0.720, 67},
+    {1.250, 1.220, 64},
+    {1.250, 1.220, 67},
+    {2.500, 0.980, 65},
+    {2.500, 0.980, 71},
+    {3.500, 0.950, 64},
+    {3.500, 0.950, 67},
+    {4.500, 0.480, 65},
+    {4.500, 0.480, 71},
+    {5.000, 3.550, 64},
+    {5.000, 3.550, 67},
+    {5.000, 3.550, 72},
+}};
 
-constexpr FanfareNote kBass[] = {
-    {0.500, 0.720, 48}, {1.250, 1.220, 48}, {2.500, 0.980, 43},
-    {3.500, 0.950, 48}, {4.500, 0.480, 43}, {5.000, 3.550, 36},
-};
+constexpr std::array<FanfareNote, 6> kBass = {{
+    {0.500, 0.720, 48},
+    {1.250, 1.220, 48},
+    {2.500, 0.980, 43},
+    {3.500, 0.950, 48},
+    {4.500, 0.480, 43},
+    {5.000, 3.550, 36},
+}};
 
 std::vector<double> finaleMix(double rateHz, int frames, double melodyPan) {
     std::vector<double> out(static_cast<std::size_t>(frames), 0.0);
@@ -311,7 +327,8 @@ std::vector<double> finaleMix(double rateHz, int frames, double melodyPan) {
         addDrum(out, rateHz, beat, 0.7, noise);
     }
     // A drum roll under the final chord, fading away.
-    for (double t = 5.25; t < 7.0; t += kBeatS / 4.0) {
+    for (int stroke = 0; stroke < 14; ++stroke) {
+        const double t = 5.25 + stroke * kBeatS / 4.0;
         addDrum(out, rateHz, t, 0.35 * (7.0 - t) / 1.75, noise);
     }
     return out;
@@ -329,7 +346,7 @@ std::vector<double> finale(const CueInfo& cue) {
         left[i] += 0.22 * right[i - echo];
         right[i] += 0.22 * left[i - echo];
     }
-    std::vector<double> interleaved(static_cast<std::size_t>(frames) * 2);
+    std::vector<double> interleaved(static_cast<std::size_t>(frames) * 2U);
     for (int i = 0; i < frames; ++i) {
         interleaved[2 * i] = left[i];
         interleaved[2 * i + 1] = right[i];
@@ -376,8 +393,8 @@ std::vector<std::uint8_t> toPcm8(const std::vector<double>& samples) {
 
 std::vector<std::uint8_t> cueData(const CueInfo& cue) {
     if (cue.reversedOfId != -1) {
-        const CueInfo* forward = findCue(cue.reversedOfId);
-        std::vector<std::uint8_t> data = cueData(*forward);
+        // The forward cue is an ordinary mono one, so it is rendered directly.
+        std::vector<std::uint8_t> data = toPcm8(monoCue(*findCue(cue.reversedOfId)));
         std::reverse(data.begin(), data.end());
         return data;
     }

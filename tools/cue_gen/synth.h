@@ -79,8 +79,8 @@ class Noise {
 public:
     explicit Noise(std::uint32_t seed) : state_(seed) {}
     double next() {
-        state_ = state_ * 1664525u + 1013904223u;
-        return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 23) - 1.0;
+        state_ = state_ * 1664525U + 1013904223U;
+        return static_cast<double>(state_ >> 8) / static_cast<double>(1U << 23) - 1.0;
     }
 
 private:

@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 namespace knuspolin::picturegen {
 namespace {
 
@@ -88,11 +92,11 @@ bool inStrip(const HousePiece& piece, int x, int y) {
     if (y < 0 || y >= kCellPx) {
         return false;  // the strips never run on into the rows above and below
     }
-    if (x < 0 || x >= kCellPx) {
-        // Across the side where the house goes on, the strip continues as it is at the border.
-        const bool joins = x < 0 ? piece.joinsLeft : piece.joinsRight;
-        return joins && inStrip(piece, x < 0 ? 0 : kCellPx - 1, y);
+    // Across the side where the house goes on, the strip continues as it is at the border.
+    if ((x < 0 && !piece.joinsLeft) || (x >= kCellPx && !piece.joinsRight)) {
+        return false;
     }
+    x = std::clamp(x, 0, kCellPx - 1);
     return (piece.top && y < kStripPx) || (piece.bottom && y >= kCellPx - kStripPx) || (piece.left && x < kStripPx) ||
            (piece.right && x >= kCellPx - kStripPx);
 }
@@ -117,7 +121,7 @@ void paintHousePiece(QImage& sheet, const TileTheme& theme, const HousePiece& pi
 }
 
 QColor scaled(const QColor& c, double factor) {
-    auto channel = [factor](int v) { return std::min(255, static_cast<int>(v * factor + 0.5)); };
+    auto channel = [factor](int v) { return std::min(255, static_cast<int>(std::lround(v * factor))); };
     return QColor(channel(c.red()), channel(c.green()), channel(c.blue()));
 }
 
