@@ -5,12 +5,11 @@
 #include "maze/level_file.h"
 #include "maze/start_codes.h"
 #include "maze/tile_alphabet.h"
+#include "media/picture_catalogue.h"
 #include "media/pictures.h"
 
 namespace knuspolin {
 namespace {
-
-constexpr int kTileSheetCount = 26;
 
 bool hasPlayerStart(const LevelGrid& grid) {
     for (unsigned char c : grid.cells()) {
@@ -47,7 +46,8 @@ SetUpResult Game::setUpLevel(int index, const QString& source) {
     levelStarted = 0;
 
     // A user level shows one of the 26 tile sheets at random.
-    loadTileSheet(kFirstTileSheetId + (builtin ? index : services_.windowRandom.next() % kTileSheetCount));
+    loadTileSheet(builtin ? levelCatalogue()[index].tileSheetId
+                          : tileSheetPictureId(services_.windowRandom.next() % kTileSheetCount));
 
     if (builtin) {
         grid = *builtinGrid(index);

@@ -8,7 +8,6 @@
 namespace knuspolin {
 
 inline constexpr int kBuiltinLevelCount = 26;
-inline constexpr int kFirstTileSheetId = 237;
 
 // One row of the built-in level catalogue: what each level must contain.
 struct LevelCatalogueEntry {

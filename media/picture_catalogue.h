@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sprite_pair.h"
+
 #include <array>
 #include <string>
 
@@ -21,8 +23,6 @@ struct PictureInfo {
     PictureRole role;
     int partnerId;  // the other image of a sprite pair; -1 for a plain picture
 };
-
-inline constexpr int kCellPx = 30;
 
 inline constexpr int kPlayerFlatPaintId = 226;
 inline constexpr int kPlayerFlatMaskId = 227;
