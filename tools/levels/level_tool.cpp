@@ -5,6 +5,7 @@
 #include "maze/level_check.h"
 #include "maze/level_file.h"
 #include "maze/start_codes.h"
+#include "platform/frame_presenter.h"
 #include "platform/null_services.h"
 
 #include <set>
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "       knuspolin-levels check FILE...\n"
     "       knuspolin-levels check --builtin\n"
     "       knuspolin-levels info N|FILE\n"
+    "       knuspolin-levels render N|FILE OUT.png [--width W]\n"
     "N is a built-in level number, 1 to 26.\n";
 
 constexpr const char* kHeadings[4] = {"left", "right", "up", "down"};
@@ -140,30 +142,44 @@ int checkBuiltin(std::FILE* out) {
     return failed > 0 || codesMissing ? kExitErrors : kExitOk;
 }
 
-int info(const QStringList& args, std::FILE* out, std::FILE* err) {
-    if (args.size() != 1) {
-        std::fputs(kUsage, err);
-        return kExitUnreadable;
-    }
-    VirtualClock clock;
-    Random windowRandom;
-    NullSoundPlayer sound;
-    NullShell shell;
-    Game game(GameServices{clock, windowRandom, sound, shell});
-    const int index = levelIndexFromArg(args[0]);
-    const SetUpResult result = index >= 0 ? game.setUpLevel(index, Game::kBuiltinSource) : game.setUpLevel(0, args[0]);
+// Sets up built-in level N or a level file in game; returns -1 when that
+// worked, otherwise the exit code after saying why on err.
+int setUpFromArg(Game& game, const QString& arg, std::FILE* err) {
+    const int index = levelIndexFromArg(arg);
+    const SetUpResult result = index >= 0 ? game.setUpLevel(index, Game::kBuiltinSource) : game.setUpLevel(0, arg);
     switch (result) {
-        case SetUpResult::Done: break;
+        case SetUpResult::Done: return -1;
         case SetUpResult::FileUnreadable:
-            std::fprintf(err, "%s: cannot be read\n", local(args[0]).constData());
+            std::fprintf(err, "%s: cannot be read\n", local(arg).constData());
             return kExitUnreadable;
         case SetUpResult::NoPlayerStart:
-            std::fprintf(err, "%s: has no player start 'P'; the game refuses it\n", local(args[0]).constData());
+            std::fprintf(err, "%s: has no player start 'P'; the game refuses it\n", local(arg).constData());
             return kExitErrors;
         case SetUpResult::NotAuthored:
             std::fprintf(err, "level %d is not authored yet\n", index + 1);
             return kExitErrors;
     }
+    return -1;
+}
+
+// The services of a game without a window: a 900 x 450 client area.
+struct HeadlessPlatform {
+    VirtualClock clock;
+    Random windowRandom;
+    NullSoundPlayer sound;
+    NullShell shell;
+    GameServices services() { return GameServices{clock, windowRandom, sound, shell}; }
+};
+
+int info(const QStringList& args, std::FILE* out, std::FILE* err) {
+    if (args.size() != 1) {
+        std::fputs(kUsage, err);
+        return kExitUnreadable;
+    }
+    HeadlessPlatform platform;
+    Game game(platform.services());
+    if (const int failed = setUpFromArg(game, args[0], err); failed >= 0) return failed;
+    const int index = levelIndexFromArg(args[0]);
 
     if (index >= 0) {
         std::fprintf(out, "Level %d\n", index + 1);
@@ -193,6 +209,47 @@ int info(const QStringList& args, std::FILE* out, std::FILE* err) {
     return kExitOk;
 }
 
+// The level's first frame as the game shows it after set-up: the full
+// repaint, written as a PNG, stretched like the window stretches it when a
+// width is given.
+int render(const QStringList& args, std::FILE* out, std::FILE* err) {
+    QStringList rest = args;
+    int width = 0;
+    if (const qsizetype at = rest.indexOf(QStringLiteral("--width")); at >= 0) {
+        bool ok = false;
+        width = rest.value(at + 1).toInt(&ok);
+        if (!ok || width < 2 || width > 16384) {
+            std::fputs(kUsage, err);
+            return kExitUnreadable;
+        }
+        rest.remove(at, 2);
+    }
+    if (rest.size() != 2) {
+        std::fputs(kUsage, err);
+        return kExitUnreadable;
+    }
+    HeadlessPlatform platform;
+    Game game(platform.services());
+    if (const int failed = setUpFromArg(game, rest[0], err); failed >= 0) return failed;
+    game.loadPictures();
+    const Size client = platform.shell.clientSize();
+    game.repaint(Rect{0, 0, client.w, client.h});
+
+    QImage picture = game.backBufferDc.image();
+    if (width > 0) {
+        FramePresenter window;
+        window.resize(Size{width, width / 2});
+        window.present(game.backBufferDc, FrameScale::Stretched);
+        picture = window.picture();
+    }
+    if (!picture.save(rest[1], "PNG")) {
+        std::fprintf(err, "%s: cannot be written\n", local(rest[1]).constData());
+        return kExitUnreadable;
+    }
+    std::fprintf(out, "%s: %dx%d\n", local(rest[1]).constData(), picture.width(), picture.height());
+    return kExitOk;
+}
+
 }  // namespace
 
 int runLevelTool(const QStringList& args, std::FILE* out, std::FILE* err) {
@@ -200,6 +257,7 @@ int runLevelTool(const QStringList& args, std::FILE* out, std::FILE* err) {
     const QStringList rest = args.mid(1);
     if (command == QLatin1String("dump")) return dump(rest, out, err);
     if (command == QLatin1String("info")) return info(rest, out, err);
+    if (command == QLatin1String("render")) return render(rest, out, err);
     if (command == QLatin1String("check") && rest == QStringList{QStringLiteral("--builtin")}) return checkBuiltin(out);
     if (command == QLatin1String("check") && !rest.isEmpty()) return checkFiles(rest, out);
     std::fputs(kUsage, err);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/shell.h"
+#include "platform/surface.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace knuspolin {
+
+// Turns the frames the game presents into the window's picture at the size
+// of the client area in device pixels: stretched by nearest-neighbour
+// sampling of pixel centres, exactly as Surface::stretchBlit stretches, or
+// copied 1:1 into the top-left corner in Mode X.
+//
+// Most of a frame is the same as the one before, so a present redraws only
+// the parts of the picture whose source pixels changed since the last frame
+// it showed; the picture is always what a full stretch of the newest frame
+// would be. The whole picture is redrawn after resize(), redrawAll() and a
+// change between the stretched and the unscaled form.
+//
+// The game thread presents and the window thread paints from the picture;
+// both go through the presenter's own lock. Nothing allocates after resize().
+class FramePresenter {
+public:
+    FramePresenter() = default;
+    FramePresenter(const FramePresenter&) = delete;
+    FramePresenter& operator=(const FramePresenter&) = delete;
+
+    // The picture's new size in device pixels; it starts out black.
+    void resize(Size target);
+    Size size() const;
+    // The next present redraws the whole picture (a set-up, a full repaint).
+    void redrawAll();
+
+    void present(const Surface& frame, FrameScale scale);
+
+    // Calls paint(const QImage& picture) under the presenter's lock.
+    template <typename Paint>
+    void read(Paint&& paint) const {
+        std::scoped_lock lock(mutex_);
+        paint(picture_);
+    }
+    // A copy of the picture.
+    QImage picture() const;
+    // The part of the picture redrawn since the last call, in device pixels;
+    // empty when nothing changed. For asking the window to repaint just that.
+    Rect takeChanged();
+
+private:
+    // 16-pixel column chunks of a source row, at most 64 of them per row.
+    static constexpr int kChunkPx = 16;
+    static constexpr int kMaxChunks = 64;
+    static constexpr int kMaxSourceWidth = kChunkPx * kMaxChunks;
+    static constexpr int kMaxSourceHeight = 1024;
+
+    // How source pixels land in the picture for the present in progress.
+    struct View {
+        int w = 0;  // picture columns and rows covered
+        int h = 0;
+        bool identity = false;  // 1:1
+        bool doubled = false;   // exactly 2:1 on both axes
+        const int* colMap = nullptr;
+        const int* rowMap = nullptr;
+        const int* colFirst = nullptr;  // per source column x, the first picture column sampling x or beyond
+        const int* rowFirst = nullptr;
+    };
+
+    void buildMaps(Size source);
+    View viewFor(FrameScale scale) const;
+    void redrawWhole(const Surface& frame, const View& view);
+    void redrawChanged(const Surface& frame, const View& view);
+    void drawSpan(const Surface& frame, const View& view, int sy, int x0, int x1);
+    void markChanged(Rect r);
+
+    mutable std::mutex mutex_;
+    QImage picture_;
+    Surface last_;  // the frame the picture shows
+    bool lastValid_ = false;
+    FrameScale lastScale_ = FrameScale::Stretched;
+    Size mapsFor_{};  // the source size the maps were built for
+    std::vector<int> colMap_, rowMap_, colFirst_, rowFirst_;
+    std::vector<int> identityMap_;
+    std::array<std::uint64_t, kMaxSourceHeight> dirtyChunks_{};
+    Rect changed_{};
+};
+
+}  // namespace knuspolin
