@@ -1,0 +1,160 @@
+// The window's picture: whatever parts a present redraws, the picture is
+// exactly the full stretch of the newest frame.
+#include "platform/frame_presenter.h"
+#include "tests/frame/surface_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace knuspolin {
+namespace {
+
+using testing::noiseSurface;
+using testing::solidSurface;
+
+QImage fullStretch(const Surface& frame, Size size) {
+    Surface picture(size.w, size.h);
+    picture.stretchBlit(RasterOp::Copy, Rect{0, 0, size.w, size.h}, frame, Rect{0, 0, frame.width(), frame.height()});
+    return picture.image();
+}
+
+// What a tick does to a frame: a few sprite-sized blocks move or change, a
+// tile changes, the score changes; now and then everything or nothing changes.
+void changeLikeATick(Surface& frame, std::mt19937& rng, int tick) {
+    std::uniform_int_distribution<int> x(-20, 900), y(-20, 450), size(1, 40);
+    std::uniform_int_distribution<std::uint32_t> colour(0, 0xFFFFFF);
+    if (tick % 17 == 16) {
+        frame = noiseSurface(900, 450, rng);
+        return;
+    }
+    if (tick % 11 == 10) return;
+    const int blocks = 1 + static_cast<int>(rng() % 20);
+    for (int i = 0; i < blocks; ++i) {
+        frame.blit(RasterOp::Copy, x(rng), y(rng), size(rng), size(rng), solidSurface(40, 40, colour(rng)), 0, 0);
+    }
+    // Single pixels on the chunk and tile edges.
+    for (int px : {0, 15, 16, 899}) frame.row(static_cast<int>(rng() % 450))[px] ^= 0x010101;
+}
+
+TEST(FramePresenter, PartialPresentsShowExactlyTheFullStretch) {
+    const Size sizes[] = {{1800, 900}, {1366, 683}, {901, 451},   {900, 450}, {899, 449},
+                          {450, 225},  {640, 480},  {2700, 1350}, {1, 1},     {3, 700}};
+    std::mt19937 rng(21);
+    for (const Size size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        FramePresenter presenter;
+        presenter.resize(size);
+        Surface frame = noiseSurface(900, 450, rng);
+        for (int tick = 0; tick < 40; ++tick) {
+            changeLikeATick(frame, rng, tick);
+            presenter.present(frame, FrameScale::Stretched);
+            ASSERT_EQ(presenter.picture(), fullStretch(frame, size)) << "tick " << tick;
+        }
+    }
+}
+
+TEST(FramePresenter, ChangedAreaCoversEveryRedrawnPixel) {
+    std::mt19937 rng(22);
+    for (const Size size : {Size{1366, 683}, Size{1800, 900}}) {
+        FramePresenter presenter;
+        presenter.resize(size);
+        EXPECT_EQ(presenter.takeChanged(), (Rect{0, 0, size.w, size.h}));
+        Surface frame = noiseSurface(900, 450, rng);
+        presenter.present(frame, FrameScale::Stretched);
+        presenter.takeChanged();
+        for (int tick = 0; tick < 20; ++tick) {
+            const QImage before = presenter.picture();
+            changeLikeATick(frame, rng, tick);
+            presenter.present(frame, FrameScale::Stretched);
+            const Rect changed = presenter.takeChanged();
+            const QImage after = presenter.picture();
+            for (int y = 0; y < size.h; ++y) {
+                for (int x = 0; x < size.w; ++x) {
+                    if (before.pixel(x, y) == after.pixel(x, y)) continue;
+                    ASSERT_TRUE(x >= changed.x && x < changed.x + changed.w && y >= changed.y &&
+                                y < changed.y + changed.h)
+                        << "(" << x << ", " << y << ") changed outside the reported area";
+                }
+            }
+        }
+        presenter.present(frame, FrameScale::Stretched);
+        EXPECT_EQ(presenter.takeChanged(), Rect{}) << "an unchanged frame redraws nothing";
+    }
+}
+
+TEST(FramePresenter, ModeXCopiesOneToOneIntoTheTopLeftAndLeavesTheRest) {
+    std::mt19937 rng(23);
+    for (const Size size : {Size{900, 450}, Size{1366, 683}, Size{640, 300}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        FramePresenter presenter;
+        presenter.resize(size);
+        Surface frame = noiseSurface(900, 450, rng);
+        QImage expected = solidSurface(size.w, size.h, 0).image();
+        for (int tick = 0; tick < 30; ++tick) {
+            changeLikeATick(frame, rng, tick);
+            // Ticks in Mode X show the frame unscaled; a repaint now and then stretches it.
+            const bool stretched = tick % 7 == 3;
+            presenter.present(frame, stretched ? FrameScale::Stretched : FrameScale::Unscaled);
+            if (stretched) {
+                expected = fullStretch(frame, size);
+            } else {
+                const int w = std::min(size.w, 900), h = std::min(size.h, 450);
+                for (int y = 0; y < h; ++y) {
+                    for (int x = 0; x < w; ++x) expected.setPixel(x, y, frame.image().pixel(x, y));
+                }
+            }
+            ASSERT_EQ(presenter.picture(), expected) << "tick " << tick;
+        }
+    }
+}
+
+TEST(FramePresenter, RedrawsWholeAfterAResizeOrWhenAskedAndStartsBlack) {
+    std::mt19937 rng(24);
+    FramePresenter presenter;
+    presenter.resize(Size{1366, 683});
+    EXPECT_EQ(presenter.picture(), solidSurface(1366, 683, 0).image());
+    const Surface frame = noiseSurface(900, 450, rng);
+    presenter.present(frame, FrameScale::Stretched);
+    presenter.resize(Size{901, 451});
+    EXPECT_EQ(presenter.size(), (Size{901, 451}));
+    presenter.present(frame, FrameScale::Stretched);
+    EXPECT_EQ(presenter.picture(), fullStretch(frame, Size{901, 451}));
+    presenter.takeChanged();
+    presenter.redrawAll();
+    presenter.present(frame, FrameScale::Stretched);
+    EXPECT_EQ(presenter.takeChanged(), (Rect{0, 0, 901, 451}));
+    // A window shrunk to nothing shows nothing and comes back whole.
+    presenter.resize(Size{0, 0});
+    presenter.present(frame, FrameScale::Stretched);
+    presenter.resize(Size{1800, 900});
+    presenter.present(frame, FrameScale::Stretched);
+    EXPECT_EQ(presenter.picture(), fullStretch(frame, Size{1800, 900}));
+}
+
+TEST(FramePresenter, PaintingWhileTheGameThreadPresentsNeverShowsHalfAFrame) {
+    FramePresenter presenter;
+    presenter.resize(Size{1366, 683});
+    std::atomic<bool> done = false;
+    // Each frame is one colour, so a picture of two colours is a torn one.
+    std::thread gameThread([&] {
+        for (std::uint32_t i = 1; i <= 150; ++i)
+            presenter.present(solidSurface(900, 450, i * 0x010203), FrameScale::Stretched);
+        done = true;
+    });
+    int paints = 0;
+    while (!done || paints < 5) {
+        presenter.read([&](const QImage& picture) {
+            const QRgb first = picture.pixel(0, 0);
+            EXPECT_EQ(picture.pixel(1365, 682), first);
+            EXPECT_EQ(picture.pixel(683, 341), first);
+        });
+        ++paints;
+    }
+    gameThread.join();
+}
+
+}  // namespace
+}  // namespace knuspolin

@@ -1,0 +1,104 @@
+// Text in the head-up row: the HUD face, and text stamped from glyph strips
+// exactly as QPainter would draw it, red with no box behind it.
+#include "media/hud_font.h"
+#include "platform/glyph_strip.h"
+#include "tests/frame/surface_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <random>
+
+namespace knuspolin {
+namespace {
+
+using testing::noiseSurface;
+
+const QColor kRed(250, 0, 0);
+
+Surface hudSurface(const Surface& background) {
+    Surface s(background.image().copy());
+    s.setTextColor(kRed);
+    s.setFont(hudFont());
+    return s;
+}
+
+TEST(HudFont, IsTheShippedFaceWithACellThirtyPixelsHighAtWeight600) {
+    const QFont font = hudFont();
+    ASSERT_FALSE(hudFontFamily().isEmpty()) << "Quatzre.ttf was not found";
+    EXPECT_EQ(QFontInfo(font).family(), hudFontFamily());
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(metrics.ascent() + metrics.descent(), 30);
+    EXPECT_EQ(font.weight(), 600);
+    EXPECT_TRUE(GlyphStrip::canStamp(font));
+}
+
+TEST(HudText, StampedTextIsWhatQPainterDrawsAndMeasures) {
+    // Latin-1 text comes from the glyph strip; the last two go through QPainter.
+    const QString texts[] = {
+        QStringLiteral("Punkte 0"),
+        QStringLiteral("Punkte 1234567"),
+        QStringLiteral("Punkte -2147483648"),
+        QStringLiteral("Level 1"),
+        QStringLiteral("Level 26"),
+        QStringLiteral("Level '%s %n %1'"),
+        QStringLiteral("Level 'Gärten'"),
+        QStringLiteral("Level 'a~b|c{}'"),
+        QStringLiteral("Level '\u0141\u00F3d\u017A'"),
+        QStringLiteral("\u65E5\u672C"),
+    };
+    std::mt19937 rng(11);
+    const QFont font = hudFont();
+    const QFontMetrics metrics(font);
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const Surface background = noiseSurface(700, 40, rng);
+        for (int x : {0, 13, 30}) {
+            Surface stamped = hudSurface(background);
+            stamped.drawText(x, 3, text);
+            QImage painted = background.image().copy();
+            {
+                QPainter painter(&painted);
+                painter.setFont(font);
+                painter.setPen(kRed);
+                painter.drawText(x, 3 + metrics.ascent(), text);
+            }
+            ASSERT_EQ(stamped.image(), painted) << "at x " << x;
+            EXPECT_EQ(stamped.textWidth(text), metrics.horizontalAdvance(text));
+        }
+    }
+}
+
+TEST(HudText, LeavesTheBackgroundBetweenTheStrokesAndDrawsThemInTheTextColour) {
+    std::mt19937 rng(12);
+    const Surface background = noiseSurface(300, 40, rng);
+    Surface surface = hudSurface(background);
+    surface.drawText(5, 2, std::string_view("Punkte 98"));
+    int ink = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (surface.pixel(x, y) == background.pixel(x, y)) continue;
+            ASSERT_EQ(surface.pixel(x, y), 0xFA0000u) << "at (" << x << ", " << y << ")";
+            ++ink;
+        }
+    }
+    EXPECT_GT(ink, 500);
+}
+
+TEST(HudText, Latin1ViewsDrawAndMeasureLikeStrings) {
+    std::mt19937 rng(13);
+    const Surface background = noiseSurface(400, 40, rng);
+    Surface fromView = hudSurface(background);
+    Surface fromString = hudSurface(background);
+    fromView.drawText(7, 1, std::string_view("Punkte 4711 \xE4"));
+    fromString.drawText(7, 1, QStringLiteral("Punkte 4711 \u00E4"));
+    EXPECT_EQ(fromView.image(), fromString.image());
+    EXPECT_EQ(fromView.textWidth(std::string_view("Punkte 4711 \xE4")),
+              fromString.textWidth(QStringLiteral("Punkte 4711 \u00E4")));
+}
+
+}  // namespace
+}  // namespace knuspolin
