@@ -2,6 +2,8 @@
 
 #include "media/pictures.h"
 
+#include <algorithm>
+
 namespace knuspolin {
 
 Game::Game(GameServices services) : services_(services) {
@@ -27,16 +29,23 @@ void Game::startPlay() {
     resume();
 }
 
-void Game::setAnimSpeed(int speed) { pillAnimDelay = 5 - speed; }
+// The setters keep their values in the settings' ranges whatever a store
+// hands them: the tick indexes its tables with them.
+void Game::setAnimSpeed(int speed) {
+    std::scoped_lock lock(stateMutex_);
+    pillAnimDelay = 5 - std::clamp(speed, 0, 5);
+}
 
-void Game::setTickDelay(int ms) { tickDelayMs = ms; }
+void Game::setTickDelay(int ms) { tickDelayMs = std::clamp(ms, 0, 50); }
 
 void Game::setIntelligence(int level) {
-    intelligence = level;
-    ghosts.setIntelligence(level);
+    std::scoped_lock lock(stateMutex_);
+    intelligence = std::clamp(level, 1, 4);
+    ghosts.setIntelligence(intelligence);
 }
 
 void Game::setScore(int value) {
+    std::scoped_lock lock(stateMutex_);
     score = value;
     if (value == 0) nextLifeStep = 1;
 }

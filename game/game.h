@@ -2,11 +2,15 @@
 
 #include "actors/ghost_group.h"
 #include "actors/player.h"
+#include "game/dialogs.h"
+#include "game/state_lock.h"
 #include "maze/level_grid.h"
 #include "maze/pill_field.h"
 #include "maze/tile_map.h"
 #include "platform/clock.h"
+#include "platform/memory_settings_store.h"
 #include "platform/random.h"
+#include "platform/settings_store.h"
 #include "platform/shell.h"
 #include "platform/sound_player.h"
 #include "platform/sprite_pair.h"
@@ -15,7 +19,9 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace knuspolin {
 
@@ -37,6 +43,11 @@ struct GameServices {
     Random& windowRandom;  // the window thread's own generator
     SoundPlayer& sound;
     Shell& shell;
+    // The store of the settings and the highscore table, and the dialogs of
+    // a new highscore. A game run without them keeps its table in memory and
+    // asks no name.
+    SettingsStore* settings = nullptr;
+    HighscoreDialogs* dialogs = nullptr;
 };
 
 // The one object that holds a running game together: the actors, the level's
@@ -57,9 +68,15 @@ public:
     // Settings.
     void setAnimSpeed(int speed);
     void setTickDelay(int ms);
-    void setSound(int on) { soundOn = on; }
+    void setSound(int on) {
+        std::scoped_lock lock(stateMutex_);
+        soundOn = on;
+    }
     int isSoundOn() const { return soundOn; }
-    void setModeX(int on) { modeX = on; }
+    void setModeX(int on) {
+        std::scoped_lock lock(stateMutex_);
+        modeX = on;
+    }
     int isModeX() const { return modeX; }
     void setIntelligence(int level);
     void setScore(int value);
@@ -93,13 +110,41 @@ public:
     void startUp();
     void shutDown();
     void runGameThread();
-    void reachTile(int col, int row);
+    // One tick, as the game thread runs it once one is due, drawing the
+    // ghosts' choices from gameRandom. Returns false without ticking when the
+    // game is paused or stopping. Call it without holding the state lock: a
+    // ghost contact hands the state over to the window thread.
+    bool runTick(Random& gameRandom);
+    void reachTile(int col, int row, Random& gameRandom);
+
+    // The window procedure's handlers of the two private messages.
+    // WM_LEVEL_DONE: pause, then completeLevel, unless the level was set up
+    // anew since it was posted.
+    void handleLevelDone();
+    // WM_GHOST_CONTACT: loseLife for 1, eatGhost for any other code; nothing
+    // once shut-down has begun or when the level was set up anew meanwhile.
+    void handleGhostContact(int collisionCode);
+    // Seeds the window thread's generator; the state lock keeps it from a
+    // repaint on the game thread.
+    void reseedWindowRandom(std::uint32_t seed);
 
     // Level progression, lives, death and game over (progression.cpp).
     void completeLevel();
     void loseLife();
     void eatGhost();
     void restartLevel();
+    // The "&Neues Spiel" command's game steps: built-in level 1 with 2 lives
+    // and 0 points, and its notice.
+    void newGame();
+
+    // Passwords (passwords.cpp): the message after a game over, and the new
+    // game a valid password starts at level index 0..25.
+    void showNewPassword();
+    void startAtPasswordLevel(int index);
+
+    // The highscore check at the end of a game (highscores.cpp); returns the
+    // rank entered, 0 for none.
+    int recordHighscore();
 
     // Sound cues (cues.cpp): playCue only while sound is on.
     void playCue(int cueId);
@@ -107,7 +152,7 @@ public:
 
     // Guards the game state shared by the two threads: the tick holds it, and
     // every window-thread reader and writer takes it.
-    std::recursive_mutex& stateMutex() { return stateMutex_; }
+    StateLock& stateMutex() { return stateMutex_; }
 
     PillField pillField;
     Player player;
@@ -125,7 +170,7 @@ public:
     std::atomic<int> paused = 1;
     int gameEnded = 0;
     int pillAnimDelay = 0;
-    int tickDelayMs = 0;
+    std::atomic<int> tickDelayMs = 0;  // also read by the game thread between ticks
     int pillsLeft = 0;
     int score = 0;
     int levelIndex = 0;
@@ -139,13 +184,35 @@ public:
     int passwordEarned = 0;
     int modeX = 0;
 
+    // Shared between recordHighscore and its name dialog.
+    int newEntryRank = 0;
+    int newEntryScore = 0;
+    QString newEntryDate;
+
 private:
     void buildFromGrid();
     void loadTileSheet(int id);
     void takeUserLevel(const QString& path, const LevelGrid& userGrid);
 
+    // Tick parts (tick.cpp) and sequences (progression.cpp).
+    bool handOverContact(int collisionCode);
+    void grantExtraLife(Random& gameRandom);
+    void showLevelNotice(const QString& text, const QString& caption);
+    void noticeForBuiltinLevel();
+    void drawGameOverPicture();
+    void returnToLevelOne();
+    bool stopping() const { return stopRequested != 0; }
+    SettingsStore& store() { return services_.settings ? *services_.settings : fallbackStore_; }
+    HighscoreDialogs& highscoreDialogs() { return services_.dialogs ? *services_.dialogs : fallbackDialogs_; }
+
     GameServices services_;
-    std::recursive_mutex stateMutex_;
+    StateLock stateMutex_;
+    // The game thread's own: the pill animation counter runs from -1 to pillAnimDelay.
+    int pillAnimCounter_ = -1;
+    MemorySettingsStore fallbackStore_;
+    SilentHighscoreDialogs fallbackDialogs_;
+    // Last, so that it ends before anything it uses goes away.
+    std::jthread gameThread_;
 };
 
 }  // namespace knuspolin

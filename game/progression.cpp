@@ -1,0 +1,286 @@
+// Level progression, lives, death and game over: the sequences the window
+// thread runs for the game thread's two messages and for a restart. Each
+// draws its own frames, waits between them on the game's clock and shows its
+// message boxes before it returns. Shut-down may happen inside any call that
+// lets the window handle messages; a sequence then stops drawing at once.
+#include "game/game.h"
+
+#include "maze/builtin_levels.h"
+#include "media/cue_catalogue.h"
+#include "media/picture_catalogue.h"
+#include "media/pictures.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace knuspolin {
+namespace {
+
+constexpr int kAnimationFrameMs = 50;
+constexpr int kDeathPauseMs = 1000;
+constexpr int kGameOverPauseMs = 500;
+constexpr int kFinaleWithSoundMs = 5800;  // cue 339 is heard out
+constexpr int kFinaleSilentMs = 1500;
+constexpr int kGhostBonusPoints = 50;
+constexpr int kLastLevelIndex = kBuiltinLevelCount - 1;
+
+constexpr int kLifeIconsX = 450;
+constexpr int kLifeIconStepPx = 20;
+constexpr int kMaxLifeIcons = 12;
+constexpr Rect kLifeIconCell{0, 0, 30, 30};
+
+const QString kUserLevelCaption = QStringLiteral("User - Level");
+const QString kFileErrorCaption = QStringLiteral("Fehler beim Öffnen der Datei");
+
+// Level names are upper-cased in place for the notices; only a to z change.
+void upperCaseInPlace(QString& text) {
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+    }
+}
+
+Rect clientRect(Shell& shell) {
+    const Size client = shell.clientSize();
+    return Rect{0, 0, client.w, client.h};
+}
+
+}  // namespace
+
+void Game::handleLevelDone() {
+    std::scoped_lock lock(stateMutex_);
+    pause();
+    // A set-up since the message was posted (a new game, a password) has
+    // filled the level with pills again: the message is out of date.
+    if (stopping() || gameEnded || pillsLeft != 0) return;
+    completeLevel();
+}
+
+void Game::handleGhostContact(int collisionCode) {
+    std::scoped_lock lock(stateMutex_);
+    // Every contact comes from a tick of a started level; a set-up that the
+    // window thread ran before it got to the message has cleared levelStarted.
+    if (stopping() || !levelStarted || gameEnded) return;
+    if (collisionCode == GhostGroup::kCaught) {
+        loseLife();
+    } else {
+        eatGhost();
+    }
+}
+
+void Game::showLevelNotice(const QString& text, const QString& caption) {
+    playCue(kAttentionCueId);
+    services_.shell.messageBox(text, caption, MessageIcon::Warning);
+    if (!stopping()) playCue(kClickCueId);
+}
+
+void Game::noticeForBuiltinLevel() {
+    const QString number = QString::number(levelIndex + 1);
+    const QString text = levelIndex == kLastLevelIndex
+                             ? QStringLiteral("Machen Sie sich für das letzte Level bereit.")
+                             : QStringLiteral("Machen Sie sich für Level ") + number + QStringLiteral(" bereit.");
+    showLevelNotice(text, QStringLiteral("Knuspolin: Level ") + number);
+}
+
+void Game::drawGameOverPicture() {
+    const SpritePair gameOver = loadSpritePair(kGameOverPaintId, kGameOverMaskId);
+    gameOver.draw(backBufferDc, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, 0, 0);
+}
+
+void Game::completeLevel() {
+    std::scoped_lock lock(stateMutex_);
+    pause();
+    if (userLevelName != kBuiltinSource) {
+        // A user level stands alone: no highscore, no password, no next level.
+        passwordEarned = 0;
+        upperCaseInPlace(userLevelName);
+        playCue(kAttentionCueId);
+        services_.shell.messageBox(QStringLiteral("Sie haben das Level \n\n\t") + userLevelName +
+                                       QStringLiteral("\n\n erfolgreich abgeschlossen."),
+                                   kUserLevelCaption, MessageIcon::Warning);
+        if (!stopping()) playCue(kClickCueId);
+        gameEnded = 1;
+        return;
+    }
+
+    if (levelIndex >= kBuiltinLevelCount) return;  // the finale has been played
+    ++levelIndex;
+    passwordEarned = 1;
+    if (levelIndex == kBuiltinLevelCount) {
+        levelStarted = 0;
+        gameEnded = 1;
+        drawGameOverPicture();
+        repaint(clientRect(services_.shell));  // only shows the back buffer: the game has ended
+        playCue(kFinaleCueId);
+        services_.clock.sleepMs(soundOn ? kFinaleWithSoundMs : kFinaleSilentMs);
+        services_.shell.messageBox(
+            QStringLiteral("Herzlichen Glückwunsch !!!\n\n\nSie haben das letzte Level von Knuspolin abgeschlossen.\n\n"
+                           "Der Programmierer entschuldigt sich an dieser Stelle für alle kleinen Programmfehler und "
+                           "hofft, daß das Spielen dennoch viel Spaß bereitet hat."),
+            QStringLiteral("GRATULATION"), MessageIcon::Warning);
+        if (stopping()) return;
+        playCue(kClickCueId);
+        recordHighscore();
+        return;
+    }
+
+    // Lives and score go on into the next level.
+    if (setUpLevel(levelIndex, kBuiltinSource) != SetUpResult::Done) return;
+    services_.shell.invalidate();
+    noticeForBuiltinLevel();
+}
+
+void Game::loseLife() {
+    std::scoped_lock lock(stateMutex_);
+    levelStarted = 0;
+    pause();
+    playCue(kCaughtCueId);
+    Surface animation(kPlayfieldWidthPx, kPlayfieldHeightPx);
+    const Rect client = clientRect(services_.shell);
+    Shell& shell = services_.shell;
+    Clock& clock = services_.clock;
+
+    // The figure shrinks where it was caught.
+    for (int h = 30; h >= 2; h -= 2) {
+        shell.pumpOneMessage();
+        if (stopping()) return;
+        drawScore(mazeDc);
+        animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, mazeDc, 0, 0);
+        ghosts.tick(animation, 0, player.position(), services_.windowRandom);
+        pillField.draw(animation, 0);
+        player.drawShrinking(animation, h);
+        stretchToWindow(animation);
+        if (!modeX) clock.sleepMs(kAnimationFrameMs);
+        stretchToWindow(animation);
+    }
+    clock.sleepMs(kDeathPauseMs);
+    ghosts.setFrightened(0);
+
+    if (lives == 0) {
+        // Game over; the last shrinking frame stays under the picture.
+        playCue(kGameOverCueId);
+        backBufferDc.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, animation, 0, 0);
+        drawGameOverPicture();
+        gameEnded = 1;
+        repaint(client);
+        clock.sleepMs(kGameOverPauseMs);
+        recordHighscore();
+        if (stopping() || !passwordEarned) return;
+        clock.sleepMs(kGameOverPauseMs);
+        playCue(kAttentionCueId);
+        showNewPassword();
+        if (!stopping()) playCue(kAttentionCueId);
+        return;
+    }
+
+    player.place(-1, -1);  // off the board until it grows back
+    ghosts.resetToHomes();
+    // A ghost the figure touched in the tick it was caught goes home with
+    // the others instead of staying away, invisible, for the rest of the level.
+    ghosts.eatenGhost = -1;
+    repaint(client);
+    --lives;
+    repaint(client);  // the maze background now shows one icon fewer
+
+    // The lost icon shrinks one step right of the icons left.
+    const int lostIconX = std::min(lives, kMaxLifeIcons) * kLifeIconStepPx + kLifeIconsX;
+    playCue(kLifeLostCueId);
+    for (int k = 15; k >= 1; --k) {
+        shell.pumpOneMessage();
+        if (stopping()) return;
+        animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, backBufferDc, 0, 0);
+        lifeIcon.drawScaled(animation, Rect{lostIconX + 15 - k, 15 - k, 2 * k, 2 * k}, kLifeIconCell);
+        stretchToWindow(animation);
+        if (!modeX) clock.sleepMs(kAnimationFrameMs);
+    }
+
+    // The figure grows back on its start tile.
+    playCue(kLifeGainedCueId);
+    for (int k = 0; k < 15; ++k) {
+        shell.pumpOneMessage();
+        if (stopping()) return;
+        player.drawGrowing(backBufferDc, 2 * k + 2);
+        stretchToWindow(backBufferDc);
+        if (!modeX) clock.sleepMs(kAnimationFrameMs);
+    }
+    player.returnToStart();
+    repaint(clientRect(shell));
+}
+
+void Game::eatGhost() {
+    std::scoped_lock lock(stateMutex_);
+    playCue(kGhostEatenCueId);
+    Surface animation(kPlayfieldWidthPx, kPlayfieldHeightPx);
+    const Rect client = clientRect(services_.shell);
+
+    // The ghost sinks into the floor; no messages are taken meanwhile, and
+    // the frames keep their pace in Mode X too.
+    for (int h = 30; h >= 5; h -= 5) {
+        drawScore(mazeDc);
+        animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, mazeDc, 0, 0);
+        ghosts.tick(animation, 0, player.position(), services_.windowRandom);
+        pillField.draw(animation, 0);
+        player.tick(animation, Player::kDrawOnly);
+        ghosts.drawEatenGhost(animation, h);  // home again at h = 5
+        stretchToWindow(animation);
+        services_.clock.sleepMs(kAnimationFrameMs);
+        stretchToWindow(animation);
+    }
+    repaint(client);
+    // Whatever the intelligence; the next extra life is looked at on the next tile.
+    score = score > INT_MAX - kGhostBonusPoints ? INT_MAX : score + kGhostBonusPoints;
+}
+
+void Game::restartLevel() {
+    std::scoped_lock lock(stateMutex_);
+    pause();
+    if (gameEnded) {
+        setLives(kStartLives);
+        setScore(0);
+        passwordEarned = 0;
+    }
+
+    if (userLevelName != kBuiltinSource) {
+        const QString path = userLevelPath;
+        const SetUpResult result = setUpLevel(0, path);
+        if (result != SetUpResult::Done) {
+            // The file was moved, removed or changed since it was loaded.
+            const QString text = result == SetUpResult::NoPlayerStart
+                                     ? QStringLiteral("Die Datei \n\n") + path +
+                                           QStringLiteral("\n\nentspricht nicht dem erwarteten Format.")
+                                     : QStringLiteral("Die angegebene Datei \n\n") + path +
+                                           QStringLiteral("\n\nkann nicht geöffnet werden.");
+            services_.shell.messageBox(text, kFileErrorCaption, MessageIcon::Warning);
+            if (!stopping()) returnToLevelOne();
+            return;
+        }
+        services_.shell.invalidate();
+        upperCaseInPlace(userLevelName);
+        showLevelNotice(
+            QStringLiteral("Machen Sie sich bereit für das Level \n\n\t") + userLevelName + QStringLiteral("."),
+            kUserLevelCaption);
+        return;
+    }
+
+    // After the finale there is no level 27: the game begins again at level 1.
+    const int index = levelIndex >= kBuiltinLevelCount ? 0 : levelIndex;
+    if (setUpLevel(index, kBuiltinSource) != SetUpResult::Done) return;
+    services_.shell.invalidate();
+    noticeForBuiltinLevel();
+}
+
+void Game::returnToLevelOne() {
+    if (setUpLevel(0, kBuiltinSource) != SetUpResult::Done) return;
+    setLives(kStartLives);
+    setScore(0);
+    services_.shell.invalidate();
+    showLevelNotice(QStringLiteral("Machen Sie sich für Level 1 bereit."), QStringLiteral("Level 1"));
+}
+
+void Game::newGame() {
+    std::scoped_lock lock(stateMutex_);
+    pause();
+    playCue(kClickCueId);
+    returnToLevelOne();
+}
+
+}  // namespace knuspolin
