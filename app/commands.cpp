@@ -1,0 +1,223 @@
+// The menu commands of the main window: what each of the thirteen ids does,
+// with the clicks around its dialog and the pause or resume after it.
+#include "app/about_dialog.h"
+#include "app/highscore_dialogs.h"
+#include "app/main_window.h"
+#include "app/password_dialog.h"
+#include "app/settings_dialogs.h"
+#include "game/passwords.h"
+#include "game/settings.h"
+#include "media/cue_catalogue.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace knuspolin {
+namespace {
+
+constexpr int kLastBuiltinLevelIndex = 25;
+
+// Only the letters a to z change, as the level notice shows a file's name.
+QString upperCaseAscii(QString text) {
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return text;
+}
+
+}  // namespace
+
+void MainWindow::runCommand(int id) {
+    if (destroyed_) return;
+    switch (id) {
+        case kCmdExit:
+            cue(kClickCueId);
+            closingByCommand_ = true;
+            close();
+            closingByCommand_ = false;
+            return;
+        case kCmdNewGame: newGame(); return;
+        case kCmdAbout: showAbout(); return;
+        case kCmdSound: toggleSound(); return;
+        case kCmdLoadLevel: chooseLevelFile(); return;
+        case kCmdToggleMenu: toggleMenu(); return;
+        case kCmdAnimSpeed: chooseAnimSpeed(); return;
+        case kCmdAppearance: chooseAppearance(); return;
+        case kCmdIntelligence: chooseIntelligence(); return;
+        case kCmdPassword: enterPassword(); return;
+        case kCmdHighscores: showHighscores(); return;
+        case kCmdSpeed: chooseSpeed(); return;
+        default: return;  // the separators' id and anything unknown
+    }
+}
+
+void MainWindow::cue(int cueId) { game_.playCue(cueId); }
+
+int MainWindow::runModal(QDialog& dialog) {
+    game_.pause();
+    if (auto* own = dynamic_cast<GameDialog*>(&dialog)) return own->run();
+    return dialog.exec();
+}
+
+// The game's own steps: pause, the click, level 1 with its notice.
+void MainWindow::newGame() { game_.newGame(); }
+
+// Clicks also with the sound off, before the setting flips. Neither pauses
+// nor resumes.
+void MainWindow::toggleSound() {
+    game_.playCueAlways(kClickCueId);
+    const int on = game_.isSoundOn() ? 0 : 1;
+    // In the hidden-menu mode there is no menu bar; the popup shows the
+    // setting the next time it opens.
+    if (QAction* item = menu_.actions.value(kCmdSound)) item->setChecked(on != 0);
+    {
+        std::scoped_lock lock(game_.stateMutex());
+        game_.setSound(on);
+    }
+    writeSetting(services_.store, SettingId::Sound, on);
+}
+
+void MainWindow::chooseLevelFile() {
+    game_.pause();
+    cue(kClickCueId);
+    // Before the first pick of the run: the game's own folder.
+    const QString folder = lastLevelFolder_.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0
+                               ? QCoreApplication::applicationDirPath()
+                               : lastLevelFolder_;
+    QFileDialog dialog(this, QStringLiteral("Knuspolin-Level laden"), folder,
+                       QStringLiteral("Knuspolin-Level (*.lev)"));
+    dialog.setObjectName(QStringLiteral("levelFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !options_.nativeFileDialog);
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+
+    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    const QFileInfo file(path);
+    // Also a refused file's folder is where the next pick starts.
+    lastLevelFolder_ = QDir::toNativeSeparators(file.absolutePath());
+    const QString caption = QStringLiteral("Fehler beim Öffnen der Datei");
+    const QString formatError = QStringLiteral("Die Datei \n\n%1\n\nentspricht nicht dem erwarteten Format.").arg(path);
+    if (file.suffix().compare(QLatin1String("lev"), Qt::CaseInsensitive) != 0) {
+        messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
+    const QString openError = QStringLiteral("Die angegebene Datei \n\n%1\n\nkann nicht geöffnet werden.").arg(path);
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+        messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
+
+    cue(kClickCueId);
+    SetUpResult result;
+    {
+        std::scoped_lock lock(game_.stateMutex());
+        result = game_.setUpLevel(0, path);
+        if (result == SetUpResult::Done) {
+            game_.setLives(Game::kStartLives);
+            game_.setScore(0);
+        }
+    }
+    // The level stays as it was when the file went away meanwhile, or when
+    // it has no start tile for the figure.
+    if (result == SetUpResult::FileUnreadable) {
+        messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
+    if (result != SetUpResult::Done) {
+        messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
+        return;
+    }
+    invalidate();
+    cue(kAttentionCueId);
+    messageBox(
+        QStringLiteral("Machen Sie sich bereit für das Level \n\n\t%1.").arg(upperCaseAscii(file.completeBaseName())),
+        QStringLiteral("User - Level"), MessageIcon::Warning, MessageButtons::Ok);
+    cue(kClickCueId);
+}
+
+void MainWindow::enterPassword() {
+    cue(kClickCueId);
+    PasswordDialog dialog(this, screen_, [](const QString& text) { return passwordLevelIndex(text); });
+    const int level = runModal(dialog);
+    cue(kClickCueId);
+    if (level < 0 || level > kLastBuiltinLevelIndex) return;
+    game_.startAtPasswordLevel(level);
+}
+
+void MainWindow::showHighscores() {
+    cue(kClickCueId);
+    HighscoreDialog dialog(this, screen_, services_.store);
+    runModal(dialog);
+    cue(kClickCueId);
+    game_.resume();
+}
+
+void MainWindow::chooseAnimSpeed() {
+    cue(kClickCueId);
+    AnimSpeedDialog dialog(this, screen_, services_.store);
+    const int speed = runModal(dialog);
+    {
+        std::scoped_lock lock(game_.stateMutex());
+        game_.setAnimSpeed(speed);
+    }
+    cue(kClickCueId);
+    game_.resume();
+}
+
+void MainWindow::chooseAppearance() {
+    const Size client = clientSize();
+    cue(kClickCueId);
+    AppearanceDialog dialog(this, screen_, services_.store);
+    runModal(dialog);
+    // Cancelled or not, the stored looks are the ones shown.
+    game_.setLarge(readSetting(services_.store, SettingId::PillSize));
+    game_.selectPlayerSprites(readSetting(services_.store, SettingId::ThreeD));
+    game_.repaint(Rect{0, 0, client.w, client.h});
+    cue(kClickCueId);
+    game_.resume();
+}
+
+void MainWindow::chooseIntelligence() {
+    cue(kClickCueId);
+    IntelligenceDialog dialog(this, screen_, services_.store);
+    if (runModal(dialog) != 1) {
+        game_.resume();
+        return;
+    }
+    {
+        std::scoped_lock lock(game_.stateMutex());
+        game_.setIntelligence(readSetting(services_.store, SettingId::Intelligence));
+    }
+    cue(kClickCueId);
+    game_.restartLevel();
+}
+
+void MainWindow::chooseSpeed() {
+    cue(kClickCueId);
+    SpeedDialog dialog(this, screen_, services_.store);
+    const int delayMs = runModal(dialog);
+    const int modeX = readSetting(services_.store, valueName(settingInfo(SettingId::ModeX)), 0);
+    {
+        std::scoped_lock lock(game_.stateMutex());
+        game_.setTickDelay(delayMs);
+        game_.setModeX(modeX);
+    }
+    cue(kClickCueId);
+    if (modeX == 1) placeModeXWindow();
+    game_.resume();
+}
+
+void MainWindow::showAbout() {
+    cue(kClickCueId);
+    AboutDialog dialog(this, screen_);
+    runModal(dialog);
+    cue(kClickCueId);
+    game_.resume();
+}
+
+}  // namespace knuspolin

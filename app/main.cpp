@@ -1,0 +1,99 @@
+// The game's entry point: checks for a display, brings up the German Qt
+// application, reads the screen metrics once and runs the window.
+#include "app/first_run.h"
+#include "app/german_texts.h"
+#include "app/main_window.h"
+#include "app/qt_settings_store.h"
+#include "app/qt_sound_player.h"
+#include "app/x11_window.h"
+#include "media/hud_font.h"
+#include "media/picture_catalogue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+using knuspolin::ScreenMetrics;
+
+// Qt ends the process when it cannot reach the display; say why instead.
+bool displayReachable() {
+#if defined(Q_OS_LINUX)
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;  // offscreen, wayland: Qt's own business
+    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fputs(
+            "knuspolin: Keine grafische Anzeige gefunden: DISPLAY ist nicht gesetzt.\n"
+            "knuspolin: no display found: DISPLAY is not set. Knuspolin needs a graphical desktop.\n",
+            stderr);
+        return false;
+    }
+    if (!knuspolin::x11::canConnect()) {
+        std::fprintf(stderr,
+                     "knuspolin: Die Anzeige \"%s\" ist nicht erreichbar.\n"
+                     "knuspolin: cannot connect to the display \"%s\". Knuspolin needs a graphical desktop.\n",
+                     qgetenv("DISPLAY").constData(), qgetenv("DISPLAY").constData());
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Read once, before the window exists: the screen, and what the caption, the
+// menu bar and the sizing border are likely to take around the client area.
+ScreenMetrics readScreenMetrics() {
+    ScreenMetrics metrics;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        metrics.screenWidth = screen->geometry().width();
+        metrics.screenHeight = screen->geometry().height();
+    }
+    QMenuBar probe;
+    probe.addMenu(QStringLiteral("&Spiel"));
+    const QStyle* style = QApplication::style();
+    metrics.captionMenuHeight = style->pixelMetric(QStyle::PM_TitleBarHeight) + probe.sizeHint().height();
+    metrics.frameWidth = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    metrics.frameHeight = metrics.frameWidth;
+    return metrics;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayReachable()) return 1;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Tarvold"));
+    QApplication::setApplicationName(QStringLiteral("Knuspolin"));
+    QApplication::setDesktopFileName(QStringLiteral("knuspolin"));
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(knuspolin::picturePath(knuspolin::kWindowIconId))));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTranslator qtTexts;
+    if (knuspolin::loadGermanQtTexts(qtTexts)) QApplication::installTranslator(&qtTexts);
+
+    const ScreenMetrics metrics = readScreenMetrics();
+    knuspolin::SystemClock clock;
+    knuspolin::QtSoundPlayer sound;
+    knuspolin::QtSettingsStore store;
+    knuspolin::WindowOptions options;
+    options.fontSource =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(knuspolin::kHudFontFileName));
+    options.fontFolder = knuspolin::defaultFontFolder();
+#ifdef Q_OS_WIN
+    options.windowsNtNotice = true;  // every Windows the game runs on is an NT
+#endif
+
+    knuspolin::MainWindow window(
+        metrics, knuspolin::WindowServices{clock, sound, store, store.status() == knuspolin::StoreStatus::New},
+        options);
+    window.create();
+    window.show();
+    return app.exec();
+}

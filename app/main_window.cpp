@@ -1,0 +1,681 @@
+#include "app/main_window.h"
+
+#include "app/first_run.h"
+#include "app/highscore_dialogs.h"
+#include "app/x11_window.h"
+#include "game/settings.h"
+#include "media/cue_catalogue.h"
+#include "media/picture_catalogue.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QStyle>
+#include <QThread>
+#include <QWindow>
+
+namespace knuspolin {
+namespace {
+
+constexpr Qt::WindowFlags kShownFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+// The hidden-menu mode: a sizing border, no caption.
+constexpr Qt::WindowFlags kHiddenFlags = Qt::Window | Qt::CustomizeWindowHint;
+constexpr int kSizeMoveQuietMs = 300;
+
+const QString kTitle = QStringLiteral("Knuspolin");
+
+// What a key does in the window.
+enum class KeyAction { None, NewGameIfEnded, Pause, Steer };
+struct KeyCommand {
+    KeyAction action = KeyAction::None;
+    int direction = -1;
+};
+
+KeyCommand keyCommand(const QKeyEvent& event) {
+    // Keys typed with Alt belong to the menu and the window manager.
+    if (event.modifiers() & Qt::AltModifier) return {};
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: return {KeyAction::NewGameIfEnded};
+        case Qt::Key_Pause: return {KeyAction::Pause};
+        case Qt::Key_Left: return {KeyAction::Steer, kLeft};
+        case Qt::Key_Up: return {KeyAction::Steer, kUp};
+        case Qt::Key_Right: return {KeyAction::Steer, kRight};
+        case Qt::Key_Down: return {KeyAction::Steer, kDown};
+        default: break;
+    }
+    if (!keypad) return {};
+    // 8, 4, 5 and 6 form an inverted T; 2 steers down as 5 does.
+    switch (event.key()) {
+        case Qt::Key_2:
+        case Qt::Key_5: return {KeyAction::Steer, kDown};
+        case Qt::Key_4: return {KeyAction::Steer, kLeft};
+        case Qt::Key_6: return {KeyAction::Steer, kRight};
+        case Qt::Key_8: return {KeyAction::Steer, kUp};
+        default: return {};
+    }
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+// The client area: paints the front buffer, and in the hidden-menu mode
+// takes the mouse for dragging the window and for the popup menu.
+class MainWindow::Canvas final : public QWidget {
+public:
+    explicit Canvas(MainWindow& window) : QWidget(&window), window_(window) {
+        setObjectName(QStringLiteral("client"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { window_.paintClient(event); }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        window_.clientResized();
+    }
+    void mousePressEvent(QMouseEvent* event) override { window_.clientMousePress(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { window_.clientMouseMove(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { window_.clientMouseRelease(event); }
+
+private:
+    MainWindow& window_;
+};
+
+MainWindow::MainWindow(const ScreenMetrics& screen, WindowServices services, WindowOptions options)
+    : screen_(screen),
+      services_(services),
+      options_(std::move(options)),
+      game_(GameServices{services.clock, windowRandom_, services.sound, *this, &services.store, this}) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowFlags(kShownFlags);
+    setWindowTitle(kTitle);
+    setWindowIcon(QIcon(QString::fromStdString(picturePath(kWindowIconId))));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgb(kBackground));
+    setPalette(background);
+    setFocusPolicy(Qt::StrongFocus);
+
+    canvas_ = new Canvas(*this);
+    setCentralWidget(canvas_);
+    // The window's size is the size rule's business, not the layout's.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    installMenuBar();
+
+    sizeMoveEnd_.setSingleShot(true);
+    sizeMoveEnd_.setInterval(kSizeMoveQuietMs);
+    connect(&sizeMoveEnd_, &QTimer::timeout, this, &MainWindow::endSizeMove);
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    destroyWindow();
+}
+
+QWidget* MainWindow::client() const { return canvas_; }
+
+// --- Creation and destruction ----------------------------------------------
+
+void MainWindow::create() {
+    chooseSizeRule();
+    setInitialGeometry();
+    if (services_.storeIsNew) {
+        FirstRun firstRun{game_, services_.store, services_.clock, this, options_};
+        firstRunSetUp(firstRun);
+    } else {
+        startGame();
+        applySettings();
+    }
+    created_ = true;
+}
+
+void MainWindow::startGame() {
+    game_.startUp();
+    game_.setUpLevel(0, Game::kBuiltinSource);
+}
+
+// The stored settings in the start-up order; a missing or damaged value
+// gives its first-start default.
+void MainWindow::applySettings() {
+    const StoredSettings settings = readStoredSettings(services_.store);
+    applyStoredSettings(game_, settings);
+    // Only a stored 1 places the window, as only a 1 checks the box.
+    if (readSetting(services_.store, valueName(settingInfo(SettingId::ModeX)), 0) == 1) placeModeXWindow();
+    menu_.actions.value(kCmdSound)->setChecked(settings.sound != 0);
+}
+
+void MainWindow::setInitialGeometry() {
+    const Rect frame = initialWindowRect(screen_);
+    const int width = frame.w - 2 * screen_.frameWidth;
+    resize(width, width / 2 + menuBarHeight(width));
+    move(frame.x, frame.y);
+    if (sizeRule_ == SizeRuleMode::AspectHint) applySizeHints();
+}
+
+void MainWindow::chooseSizeRule() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
+        sizeRule_ = x11::windowManagerRunning() ? SizeRuleMode::AspectHint : SizeRuleMode::CorrectInResize;
+    } else if (platform.startsWith(QLatin1String("wayland"))) {
+        sizeRule_ = SizeRuleMode::CentreOnly;
+    } else {
+        sizeRule_ = SizeRuleMode::CorrectInResize;
+    }
+}
+
+// The window's end: the game thread stops (a contact hand-over it may be
+// waiting in returns at once), and the game lets go of what it holds.
+void MainWindow::destroyWindow() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    {
+        std::scoped_lock lock(contactMutex_);
+        shuttingDown_ = true;
+    }
+    contactDone_.notify_all();
+    if (created_) game_.shutDown();
+}
+
+// --- Painting ----------------------------------------------------------------
+
+// Where the picture goes in the client area: all of it while the size rule
+// holds, otherwise the largest 2:1 part in its middle.
+QRect MainWindow::pictureRect() const {
+    const Rect picture = centredPictureRect(Size{canvas_->width(), canvas_->height()});
+    return QRect(picture.x, picture.y, picture.w, picture.h);
+}
+
+void MainWindow::clientResized() {
+    const QRect picture = pictureRect();
+    clientWidth_ = picture.width();
+    clientHeight_ = picture.height();
+    const qreal ratio = canvas_->devicePixelRatioF();
+    presenter_.resize(Size{qRound(picture.width() * ratio), qRound(picture.height() * ratio)});
+    // Like a window class that redraws on every change of size.
+    recomposePending_ = true;
+}
+
+void MainWindow::paintClient(QPaintEvent*) {
+    const QRect picture = pictureRect();
+    // Moved to a screen of another pixel ratio: a new picture size.
+    const qreal ratio = canvas_->devicePixelRatioF();
+    if (presenter_.size() != Size{qRound(picture.width() * ratio), qRound(picture.height() * ratio)}) clientResized();
+    // A paint of the whole client area rebuilds the frame from the game
+    // state; a frame from the game thread is only shown.
+    if (recomposePending_ && created_ && !destroyed_) {
+        recomposePending_ = false;
+        presenter_.redrawAll();
+        inPaint_ = true;
+        game_.repaint(Rect{0, 0, picture.width(), picture.height()});
+        inPaint_ = false;
+    }
+    QPainter painter(canvas_);
+    for (const QRect& r : QRegion(canvas_->rect()).subtracted(QRegion(picture))) {
+        painter.fillRect(r, QColor::fromRgb(kBackground));
+    }
+    // The picture is already at device pixels: it is drawn 1:1.
+    presenter_.read([&](const QImage& image) {
+        if (!image.isNull()) painter.drawImage(QRectF(picture), image, QRectF(image.rect()));
+    });
+    painter.end();
+
+    if (levelOneNoticePending_ && created_) {
+        levelOneNoticePending_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { showLevelOneNotice(); }, Qt::QueuedConnection);
+    }
+}
+
+// Asks for a repaint of what the last frames changed.
+void MainWindow::updateChanged() {
+    const Rect changed = presenter_.takeChanged();
+    if (changed.w <= 0 || changed.h <= 0) return;
+    const qreal ratio = canvas_->devicePixelRatioF();
+    const QRect picture = pictureRect();
+    const QRect area = QRectF(changed.x / ratio, changed.y / ratio, changed.w / ratio, changed.h / ratio)
+                           .toAlignedRect()
+                           .translated(picture.topLeft())
+                           .adjusted(-1, -1, 1, 1);
+    canvas_->update(area);
+}
+
+// The first paint of the run announces level 1; the game waits, paused, for
+// the first steering key.
+void MainWindow::showLevelOneNotice() {
+    cue(kAttentionCueId);
+    messageBox(QStringLiteral("Machen Sie sich für Level 1 bereit."), QStringLiteral("Level 1"), MessageIcon::Warning,
+               MessageButtons::Ok);
+    cue(kClickCueId);
+}
+
+QImage MainWindow::shownFrame() const { return presenter_.picture(); }
+
+// --- Shell -----------------------------------------------------------------
+
+Size MainWindow::clientSize() { return Size{clientWidth_.load(), clientHeight_.load()}; }
+
+void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
+    presenter_.present(frame, scale);
+    if (QThread::currentThread() == thread()) {
+        if (inPaint_) return;
+        // The window thread shows its animation frames at once: it may not
+        // return to the event loop before the next one.
+        if (canvas_->isVisible()) {
+            presenter_.takeChanged();
+            canvas_->repaint(pictureRect());
+        }
+        return;
+    }
+    // One repaint at a time is asked for; frames that come meanwhile
+    // add up in the presenter's picture.
+    if (!updatePosted_.exchange(true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                updatePosted_ = false;
+                updateChanged();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::invalidate() {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this] { invalidate(); }, Qt::QueuedConnection);
+        return;
+    }
+    recomposePending_ = true;
+    canvas_->update();
+}
+
+MessageAnswer MainWindow::messageBox(const QString& text, const QString& caption, MessageIcon icon,
+                                     MessageButtons buttons) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    QMessageBox box(boxIcon(icon), caption, text,
+                    buttons == MessageButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, this);
+    const int answer = runModal(box);
+    if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+void MainWindow::postLevelDone() {
+    if (shuttingDown_) return;
+    QMetaObject::invokeMethod(
+        this, [this] { handleLevelDone(); }, Qt::QueuedConnection);
+}
+
+// The game thread waits here, inside its tick, until the window thread has
+// played the sequence for the contact, or until the window shuts down.
+void MainWindow::sendGhostContact(int collisionCode) {
+    std::unique_lock lock(contactMutex_);
+    if (shuttingDown_) return;
+    const int ticket = contactsServed_ + 1;
+    QMetaObject::invokeMethod(
+        this,
+        [this, collisionCode] {
+            if (!destroyed_) handleGhostContact(collisionCode);
+            {
+                std::scoped_lock served(contactMutex_);
+                ++contactsServed_;
+            }
+            contactDone_.notify_all();
+        },
+        Qt::QueuedConnection);
+    contactDone_.wait(lock, [&] { return contactsServed_ >= ticket || shuttingDown_; });
+}
+
+void MainWindow::pumpOneMessage() {
+    if (pumping_) return;
+    pumping_ = true;
+    const bool dropping = dropSteeringKeys_;
+    dropSteeringKeys_ = true;
+    QPointer<MainWindow> self(this);
+    QCoreApplication::processEvents();
+    if (!self) return;
+    dropSteeringKeys_ = dropping;
+    pumping_ = false;
+}
+
+// --- The private messages ---------------------------------------------------
+
+void MainWindow::handleLevelDone() {
+    if (destroyed_) return;
+    levelDoneRunning_ = true;
+    game_.handleLevelDone();
+    levelDoneRunning_ = false;
+    if (closePending_) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void MainWindow::handleGhostContact(int collisionCode) {
+    ++contactDepth_;
+    const bool dropping = dropSteeringKeys_;
+    dropSteeringKeys_ = true;
+    game_.handleGhostContact(collisionCode);
+    // Steering keys pressed during the sequence go with it: the level waits
+    // for a new one.
+    QPointer<MainWindow> self(this);
+    QCoreApplication::processEvents();
+    if (!self) return;
+    dropSteeringKeys_ = dropping;
+    --contactDepth_;
+    if (contactDepth_ == 0 && closePending_) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// --- The highscore dialogs --------------------------------------------------
+
+QString MainWindow::askForName(int rank, int score) {
+    NameEntryDialog dialog(this, screen_, rank, score);
+    runModal(dialog);
+    return dialog.name();
+}
+
+void MainWindow::runHighscoreCommand() { runCommand(kCmdHighscores); }
+
+QDate MainWindow::today() { return QDate::currentDate(); }
+
+// --- Keyboard, activation, closing ------------------------------------------
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const KeyCommand command = keyCommand(*event);
+    switch (command.action) {
+        case KeyAction::None: QMainWindow::keyPressEvent(event); return;
+        case KeyAction::NewGameIfEnded:
+            if (game_.gameEnded) {
+                QMetaObject::invokeMethod(
+                    this, [this] { runCommand(kCmdNewGame); }, Qt::QueuedConnection);
+            }
+            break;
+        case KeyAction::Pause: game_.pause(); break;
+        case KeyAction::Steer:
+            game_.requestDirection(command.direction);
+            game_.startPlay();
+            break;
+    }
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !dropSteeringKeys_) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    return keyCommand(*static_cast<QKeyEvent*>(event)).action == KeyAction::Steer;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    // Losing activation pauses; gaining it does not resume.
+    if (!isActiveWindow()) game_.pause();
+    game_.reseedWindowRandom(services_.clock.nowMs());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Inside a contact sequence the game thread waits for the window thread;
+    // the window closes once the sequence is over.
+    if (contactDepth_ > 0 || levelDoneRunning_) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    if (!closingByCommand_) cue(kClickCueId);  // the close box and Alt+F4 click
+    destroyWindow();
+    event->accept();
+}
+
+// --- Size rule, moving and sizing -------------------------------------------
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    enforceSizeRule();
+    if (sizeRule_ == SizeRuleMode::AspectHint && isVisible()) x11::addAspectHint(this);
+    const QSize client = canvas_->size();
+    const bool sized = client != lastClientSize_;
+    lastClientSize_ = client;
+    if (options_.watchSizeMove && isVisible() && created_) {
+        sizeOrMoveByUser(sized);
+    }
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (options_.watchSizeMove && isVisible() && created_) sizeOrMoveByUser(false);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    recomposePending_ = true;
+    lastClientSize_ = canvas_->size();
+    if (sizeRule_ == SizeRuleMode::AspectHint) {
+        QMetaObject::invokeMethod(
+            this, [this] { applySizeHints(); }, Qt::QueuedConnection);
+    }
+}
+
+// The client area's width decides; its height is always half of it. The menu
+// bar may wrap onto more lines at the new width, so the correction is checked
+// again until it holds.
+void MainWindow::enforceSizeRule() {
+    if (enforcingSize_ || sizeRule_ != SizeRuleMode::CorrectInResize) return;
+    enforcingSize_ = true;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const QSize current = canvas_->size();
+        const Size wanted = clientSizeForWidth(current.width(), screen_);
+        if (current == QSize(wanted.w, wanted.h)) break;
+        resize(width() + wanted.w - current.width(), height() + wanted.h - current.height());
+    }
+    enforcingSize_ = false;
+}
+
+// The window manager moves and sizes the window in a loop of its own; the
+// game pauses for as long as the events keep coming. In Mode X each attempt
+// to change the size gets the notice once.
+void MainWindow::sizeOrMoveByUser(bool sized) {
+    if (!inSizeMove_) {
+        inSizeMove_ = true;
+        game_.pause();
+    }
+    sizeMoveEnd_.start();
+    const bool modeXSize = canvas_->size() == QSize(kModeXClientWidth, kModeXClientHeight);
+    if (sized && !modeXSize && game_.isModeX() && !levelOneNoticePending_ && !modeXNoticeShown_) {
+        modeXNoticeShown_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                messageBox(QStringLiteral("Sie können die Fenstergröße nicht verändern, da der MODE X aktiviert ist. "
+                                          "Deaktivieren Sie erst unter Einstellungen\\Spielgeschwindigkeit den MODE X, "
+                                          "bevor Sie die Größe ändern."),
+                           QStringLiteral("Hinweis: MODE X aktiviert."), MessageIcon::Information, MessageButtons::Ok);
+                game_.resume();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::endSizeMove() {
+    inSizeMove_ = false;
+    modeXNoticeShown_ = false;
+    game_.resume();
+}
+
+void MainWindow::placeModeXWindow() {
+    const Rect frame = modeXWindowRect(screen_);
+    resize(kModeXClientWidth, kModeXClientHeight + (menuShown_ ? menuBarHeight(kModeXClientWidth) : 0));
+    move(frame.x, frame.y);
+}
+
+// Places the window so that its client area (below the menu bar) covers the
+// given rectangle on the screen.
+void MainWindow::setClientGeometry(QPoint clientTopLeft, QSize clientSize) {
+    const int bar = menuShown_ ? menuBarHeight(clientSize.width()) : 0;
+    setGeometry(QRect(clientTopLeft - QPoint(0, bar), QSize(clientSize.width(), clientSize.height() + bar)));
+}
+
+int MainWindow::menuBarHeight(int width) const {
+    if (!menuShown_) return 0;
+    const int wrapped = menuBar()->heightForWidth(width);
+    return wrapped > 0 ? wrapped : menuBar()->sizeHint().height();
+}
+
+// For a window manager: the menu bar as the base size, even widths, the
+// narrowest window, and the 2:1 ratio of what is left.
+void MainWindow::applySizeHints() {
+    if (sizeRule_ != SizeRuleMode::AspectHint) return;
+    const int bar = menuBarHeight(width());
+    setBaseSize(0, bar);
+    setSizeIncrement(2, 1);
+    setMinimumSize(kMinClientWidth, kMinClientWidth / 2 + bar);
+    setMaximumWidth(screen_.screenWidth - 2 * screen_.frameWidth);
+    if (isVisible()) x11::addAspectHint(this);
+}
+
+// --- The menu and the hidden-menu mode --------------------------------------
+
+void MainWindow::installMenuBar() {
+    for (QMenu* old : std::as_const(menu_.popups)) old->deleteLater();
+    menu_ = buildMenuBar(menuBar());
+    for (QMenu* popup : std::as_const(menu_.popups)) watchMenu(popup, true);
+    for (auto it = menu_.actions.cbegin(); it != menu_.actions.cend(); ++it) {
+        const int id = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, id] { runCommand(id); });
+    }
+}
+
+// Every highlighted item clicks; a menu that opens from the menu bar is a
+// highlighted item itself and opens the menu loop.
+void MainWindow::watchMenu(QMenu* menu, bool startsLoop) {
+    connect(menu, &QMenu::hovered, this, [this](QAction* action) {
+        if (!action->isSeparator()) cue(kMenuSelectCueId);
+    });
+    if (!startsLoop) return;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        enterMenuLoop();
+        if (menu->parentWidget() == menuBar()) cue(kMenuSelectCueId);
+    });
+    connect(menu, &QMenu::aboutToHide, this, &MainWindow::exitMenuLoop);
+}
+
+void MainWindow::enterMenuLoop() {
+    if (menuLoopDepth_++ == 0) game_.pause();
+}
+
+void MainWindow::exitMenuLoop() {
+    if (menuLoopDepth_ > 0 && --menuLoopDepth_ == 0) game_.resume();
+}
+
+// Command 40007. The client area stays where it is on the screen, with its
+// size, while caption and menu bar go or come around it.
+void MainWindow::toggleMenu() {
+    const QPoint clientTopLeft = canvas_->mapToGlobal(QPoint(0, 0));
+    const QSize clientSize = canvas_->size();
+    if (menuShown_) {
+        game_.pause();
+        showCaptionHint();
+        for (QMenu* old : std::as_const(menu_.popups)) old->deleteLater();
+        menu_ = GameMenu{};
+        menuBar()->clear();
+        menuBar()->hide();
+        menuShown_ = false;
+        setWindowFlags(kHiddenFlags);
+        game_.resume();
+    } else {
+        installMenuBar();
+        menu_.actions.value(kCmdSound)->setChecked(game_.isSoundOn());
+        menuBar()->show();
+        menuShown_ = true;
+        setWindowFlags(kShownFlags);
+    }
+    setClientGeometry(clientTopLeft, clientSize);
+    show();
+    applySizeHints();
+}
+
+// Blinks "Zugriff zu den Menuefunktionen mit rechter Maustaste" twice in the
+// middle of the caption before the caption goes. The window thread is busy
+// for the whole 2.6 s.
+void MainWindow::showCaptionHint() {
+    const QString hint = QStringLiteral("Zugriff zu den Menuefunktionen mit rechter Maustaste");
+    const QFontMetrics metrics(QApplication::font());
+    const int iconPx = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int available = canvas_->width() - (metrics.horizontalAdvance(hint) + 2 * iconPx);
+    const int spaces = std::max(0, (available / metrics.horizontalAdvance(QLatin1Char(' '))) / 2);
+    const QString caption = QString(spaces, QLatin1Char(' ')) + hint;
+    // An empty title would be replaced by the application's name.
+    const QString empty = QStringLiteral(" ");
+    auto showCaption = [this](const QString& text) {
+        setWindowTitle(text);
+        x11::flush();
+    };
+    showCaption(empty);
+    for (int i = 0; i < 2; ++i) {
+        services_.clock.sleepMs(100);
+        showCaption(caption);
+        services_.clock.sleepMs(1200);
+        showCaption(empty);
+    }
+    showCaption(kTitle);
+}
+
+// The hidden-menu mode's whole menu, under the one item "Hallo".
+void MainWindow::openPopupMenu(QPoint globalPos) {
+    QMenu root(this);
+    root.setObjectName(QStringLiteral("popupMenu"));
+    QMenu* hallo = root.addMenu(QStringLiteral("Hallo"));
+    hallo->setObjectName(QStringLiteral("hallo"));
+    GameMenu copy = buildMenuInto(hallo);
+    copy.actions.value(kCmdSound)->setChecked(game_.isSoundOn());
+    copy.actions.value(kCmdToggleMenu)->setText(toggleMenuText(false));
+    for (auto it = copy.actions.cbegin(); it != copy.actions.cend(); ++it) {
+        const int id = it.key();
+        // As a posted command: it runs once the popup has gone.
+        connect(
+            it.value(), &QAction::triggered, this, [this, id] { runCommand(id); }, Qt::QueuedConnection);
+    }
+    watchMenu(&root, true);
+    watchMenu(hallo, false);
+    for (QMenu* popup : std::as_const(copy.popups)) watchMenu(popup, false);
+    cue(kClickCueId);
+    root.exec(globalPos);
+}
+
+void MainWindow::clientMousePress(QMouseEvent* event) {
+    if (menuShown_) return;
+    if (event->button() == Qt::RightButton) {
+        openPopupMenu(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    // The picture is the caption now: it drags the window.
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void MainWindow::clientMouseMove(QMouseEvent* event) {
+    if (dragging_) move(event->globalPosition().toPoint() - dragOffset_);
+}
+
+void MainWindow::clientMouseRelease(QMouseEvent*) { dragging_ = false; }
+
+}  // namespace knuspolin

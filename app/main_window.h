@@ -1,0 +1,222 @@
+#pragma once
+
+#include "app/game_menu.h"
+#include "game/dialogs.h"
+#include "game/game.h"
+#include "platform/clock.h"
+#include "platform/frame_presenter.h"
+#include "platform/random.h"
+#include "platform/shell.h"
+#include "platform/window_geometry.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+class QDialog;
+class QMenu;
+
+namespace knuspolin {
+
+class SettingsStore;
+class SoundPlayer;
+
+// What the window is handed by its owner.
+struct WindowServices {
+    Clock& clock;
+    SoundPlayer& sound;
+    SettingsStore& store;
+    bool storeIsNew;  // the settings did not exist yet: the first start
+};
+
+// Choices that differ between the game and its tests or platforms.
+struct WindowOptions {
+    bool nativeFileDialog = true;
+    // Pause while the window manager moves or sizes the window (there is no
+    // enter/leave notice for that on X11: a burst of move and resize events
+    // stands for it).
+    bool watchSizeMove = true;
+    QString fontSource;    // Quatzre.ttf beside the executable
+    QString fontFolder;    // where the first start copies it
+    int colourDepth = -1;  // bits per pixel for the first start's notice; -1: the screen's
+    bool windowsNtNotice = false;
+};
+
+// How the 2:1 client area is kept.
+enum class SizeRuleMode {
+    CorrectInResize,  // no window manager: the window puts its size right itself
+    AspectHint,       // an X11 window manager honours the aspect ratio in the size hints
+    CentreOnly,       // neither: the picture is drawn 2:1, centred on the background
+};
+
+// The game's one window: it owns the Game, runs the menu commands and the
+// dialogs, and is the Shell (and the highscore dialogs) through which game
+// code reaches the screen. Frames
+// from the game thread land in a front buffer; the client area paints only
+// from there.
+class MainWindow final : public QMainWindow, public Shell, public HighscoreDialogs {
+public:
+    static constexpr QRgb kBackground = 0xFF000080;  // RGB(0, 0, 128)
+
+    MainWindow(const ScreenMetrics& screen, WindowServices services, WindowOptions options);
+    ~MainWindow() override;
+
+    // The creation sequence: the first start's set-up or the start-up with the
+    // stored settings, and the window's first place and size. Call once,
+    // before show().
+    void create();
+
+    Game& game() { return game_; }
+    const ScreenMetrics& screenMetrics() const { return screen_; }
+    bool menuShown() const { return menuShown_; }
+    SizeRuleMode sizeRuleMode() const { return sizeRule_; }
+    // The client area: the widget the picture is drawn into.
+    QWidget* client() const;
+    // The menu commands, by id; ids outside 40001..40013 and 40003 do nothing.
+    void runCommand(int id);
+    // Mode X: a client area of exactly 900 x 450, centred on the screen.
+    void placeModeXWindow();
+    // The picture as the window shows it, for screenshots and tests.
+    QImage shownFrame() const;
+
+    // Shell.
+    Size clientSize() override;
+    void presentFrame(const Surface& frame, FrameScale scale) override;
+    void invalidate() override;
+    MessageAnswer messageBox(const QString& text, const QString& caption, MessageIcon icon,
+                             MessageButtons buttons) override;
+    void postLevelDone() override;
+    void sendGhostContact(int collisionCode) override;
+    void pumpOneMessage() override;
+
+    // HighscoreDialogs.
+    QString askForName(int rank, int score) override;
+    void runHighscoreCommand() override;
+    QDate today() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Canvas;
+    friend class Canvas;
+
+    // Creation and destruction.
+    void startGame();
+    void applySettings();
+    void setInitialGeometry();
+    void chooseSizeRule();
+    void destroyWindow();
+
+    // Painting.
+    void paintClient(QPaintEvent* event);
+    void clientResized();
+    QRect pictureRect() const;
+    void updateChanged();
+    void showLevelOneNotice();
+
+    // Size rule and the window manager's size and move loop.
+    void enforceSizeRule();
+    void sizeOrMoveByUser(bool sized);
+    void endSizeMove();
+    void setClientGeometry(QPoint clientTopLeft, QSize clientSize);
+    int menuBarHeight(int width) const;
+    void applySizeHints();
+
+    // The menu, its loops and the hidden-menu mode.
+    void installMenuBar();
+    void watchMenu(QMenu* menu, bool startsLoop);
+    void enterMenuLoop();
+    void exitMenuLoop();
+    void toggleMenu();
+    void showCaptionHint();
+    void openPopupMenu(QPoint globalPos);
+    void clientMousePress(QMouseEvent* event);
+    void clientMouseMove(QMouseEvent* event);
+    void clientMouseRelease(QMouseEvent* event);
+
+    // The private messages.
+    void handleLevelDone();
+    void handleGhostContact(int collisionCode);
+
+    // Commands (commands.cpp).
+    void newGame();
+    void toggleSound();
+    void chooseLevelFile();
+    void enterPassword();
+    void showHighscores();
+    void chooseAnimSpeed();
+    void chooseAppearance();
+    void chooseIntelligence();
+    void chooseSpeed();
+    void showAbout();
+    void cue(int cueId);
+    // A modal dialog or box on the window: the window loses activation to
+    // it, so the game pauses first.
+    int runModal(QDialog& dialog);
+
+    const ScreenMetrics screen_;
+    WindowServices services_;
+    WindowOptions options_;
+    Random windowRandom_;
+    Game game_;
+
+    Canvas* canvas_ = nullptr;
+    GameMenu menu_;
+    SizeRuleMode sizeRule_ = SizeRuleMode::CorrectInResize;
+
+    // The shell state of the window thread.
+    bool menuShown_ = true;
+    bool levelOneNoticePending_ = true;
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool closePending_ = false;
+    bool closingByCommand_ = false;
+    bool enforcingSize_ = false;
+    bool recomposePending_ = true;
+    bool inPaint_ = false;
+    bool pumping_ = false;
+    bool dropSteeringKeys_ = false;
+    int menuLoopDepth_ = 0;
+    int contactDepth_ = 0;
+    bool levelDoneRunning_ = false;
+    QString lastLevelFolder_ = QStringLiteral("x");
+
+    // Moving and sizing by the window manager.
+    QTimer sizeMoveEnd_;
+    bool inSizeMove_ = false;
+    bool modeXNoticeShown_ = false;
+    QSize lastClientSize_;
+
+    // Dragging the window by its picture in the hidden-menu mode.
+    bool dragging_ = false;
+    QPoint dragOffset_;
+
+    // The window's picture at device pixels, made from the frames presented
+    // by either thread; the client area paints only from it.
+    FramePresenter presenter_;
+    std::atomic<bool> updatePosted_ = false;
+    std::atomic<int> clientWidth_ = 0;
+    std::atomic<int> clientHeight_ = 0;
+
+    // The ghost-contact hand-over with the game thread.
+    std::mutex contactMutex_;
+    std::condition_variable contactDone_;
+    int contactsServed_ = 0;
+    std::atomic<bool> shuttingDown_ = false;
+};
+
+}  // namespace knuspolin

@@ -1,0 +1,103 @@
+#include "app/x11_window.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef KNUSPOLIN_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#endif
+
+namespace knuspolin::x11 {
+
+#ifdef KNUSPOLIN_HAVE_XCB
+namespace {
+
+// WM_SIZE_HINTS (ICCCM 4.1.2.3): 18 32-bit fields.
+constexpr int kSizeHintsFields = 18;
+constexpr std::uint32_t kAspectFlag = 1u << 7;  // PAspect
+constexpr int kFlagsField = 0;
+constexpr int kMinAspectField = 11;  // numerator, denominator, then the maximum's two
+
+xcb_connection_t* connection() {
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return app ? app->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
+                                                                         &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+    const xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    return it.rem > 0 ? it.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+}  // namespace
+
+bool isX11() { return connection() != nullptr; }
+
+bool windowManagerRunning() {
+    xcb_connection_t* c = connection();
+    if (c == nullptr) return false;
+    const xcb_atom_t check = internAtom(c, "_NET_SUPPORTING_WM_CHECK");
+    if (check == XCB_ATOM_NONE) return false;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, rootWindow(c), check, XCB_ATOM_WINDOW, 0, 1);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                          &std::free);
+    return reply && xcb_get_property_value_length(reply.get()) >= 4;
+}
+
+void addAspectHint(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == nullptr) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    std::array<std::uint32_t, kSizeHintsFields> hints{};
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, kSizeHintsFields);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                          &std::free);
+    if (reply && reply->format == 32) {
+        const int bytes = std::min<int>(xcb_get_property_value_length(reply.get()), sizeof(hints));
+        std::memcpy(hints.data(), xcb_get_property_value(reply.get()), static_cast<std::size_t>(bytes));
+    }
+    hints[kFlagsField] |= kAspectFlag;
+    hints[kMinAspectField] = 2;
+    hints[kMinAspectField + 1] = 1;
+    hints[kMinAspectField + 2] = 2;
+    hints[kMinAspectField + 3] = 1;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        kSizeHintsFields, hints.data());
+    xcb_flush(c);
+}
+
+void flush() {
+    if (xcb_connection_t* c = connection()) xcb_flush(c);
+}
+
+bool canConnect() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return ok;
+}
+
+#else
+
+bool isX11() { return false; }
+bool windowManagerRunning() { return false; }
+void addAspectHint(QWidget*) {}
+void flush() {}
+bool canConnect() { return true; }
+
+#endif
+
+}  // namespace knuspolin::x11

@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+
+namespace knuspolin::x11 {
+
+// Whether Qt talks to an X server (the "xcb" platform).
+bool isX11();
+// Whether an EWMH window manager runs on the X server (_NET_SUPPORTING_WM_CHECK
+// on the root window). Without one, nobody honours size hints.
+bool windowManagerRunning();
+// Adds the 2:1 aspect ratio to the window's WM_NORMAL_HINTS, which Qt writes
+// without one. The window manager subtracts the base size (set through
+// QWidget::setBaseSize: the menu bar's height) before it applies the ratio, so
+// it is the picture below the menu bar that stays 2:1. Qt rewrites the hints
+// whenever the size constraints change, so call it again after every change.
+void addAspectHint(QWidget* window);
+// Sends what Qt has queued for the X server now, for the caption blinking,
+// which keeps the window thread busy while it runs.
+void flush();
+// Whether a connection to the X server named by DISPLAY can be made, tried
+// before Qt starts (Qt aborts the process when it cannot connect).
+bool canConnect();
+
+}  // namespace knuspolin::x11
