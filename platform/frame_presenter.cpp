@@ -1,11 +1,20 @@
 #include "platform/frame_presenter.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KNUSPOLIN_SHUFFLE_STRETCH 1
+#endif
 
 namespace knuspolin {
 namespace {
+
+constexpr int kTile = Surface::kTrackedTilePx;
+
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 
 std::uint32_t* pictureRow(QImage& picture, int y) { return reinterpret_cast<std::uint32_t*>(picture.scanLine(y)); }
 
@@ -13,22 +22,42 @@ void copyPixels(std::uint32_t* out, const std::uint32_t* in, int n) {
     std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
 }
 
-bool samePixels(const std::uint32_t* a, const std::uint32_t* b, int n) {
-    return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) == 0;
-}
-
-// Each source pixel twice, for the exact 2:1 stretch.
-void doublePixels(std::uint32_t* out, const std::uint32_t* in, int n) {
-    for (int i = 0; i < n; ++i) {
-        const std::uint64_t p = in[i];
-        const std::uint64_t pair = p | (p << 32);
-        std::memcpy(out + 2 * i, &pair, sizeof pair);
-    }
-}
-
 void gatherPixels(std::uint32_t* out, const std::uint32_t* in, const int* colMap, int x0, int x1) {
     for (int x = x0; x < x1; ++x) out[x] = in[colMap[x]];
 }
+
+#ifdef KNUSPOLIN_SHUFFLE_STRETCH
+// Four neighbouring picture pixels of a stretch of at least 1:1 sample source
+// pixels s, s + a, s + a + b and s + a + b + c with a, b, c each 0 or 1; the
+// code a | b << 1 | c << 2 picks the byte shuffle that builds them from the
+// four source pixels from s on.
+constexpr std::array<std::array<std::uint8_t, 16>, 8> kShuffles = [] {
+    std::array<std::array<std::uint8_t, 16>, 8> shuffles{};
+    for (int code = 0; code < 8; ++code) {
+        int pixel = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (k > 0) pixel += (code >> (k - 1)) & 1;
+            for (int byte = 0; byte < 4; ++byte)
+                shuffles[code][4 * k + byte] = static_cast<std::uint8_t>(4 * pixel + byte);
+        }
+    }
+    return shuffles;
+}();
+
+// Picture columns left .. right - 1 in blocks of four; a block reads the 16
+// bytes from its first sample, so blocks from firstUnsafe on, whose read
+// would run past the source row, and the rest at the end are done one by one.
+__attribute__((target("ssse3"))) void shufflePixels(std::uint32_t* out, const std::uint32_t* in, const int* colMap,
+                                                    const std::uint8_t* codes, int left, int right, int firstUnsafe) {
+    int x = left;
+    for (; x + 4 <= right && x < firstUnsafe; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + colMap[x]));
+        const __m128i shuffle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffles[codes[x]].data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(source, shuffle));
+    }
+    gatherPixels(out, in, colMap, x, right);
+}
+#endif
 
 Rect unite(Rect a, Rect b) {
     if (a.w <= 0 || a.h <= 0) return b;
@@ -63,7 +92,7 @@ void FramePresenter::resize(Size target) {
         if (!picture_.isNull()) picture_.fill(0xFF000000u);
         mapsFor_ = Size{};
     }
-    lastValid_ = false;
+    shownValid_ = false;
     changed_ = Rect{0, 0, target.w, target.h};
 }
 
@@ -74,7 +103,7 @@ Size FramePresenter::size() const {
 
 void FramePresenter::redrawAll() {
     std::scoped_lock lock(mutex_);
-    lastValid_ = false;
+    shownValid_ = false;
 }
 
 QImage FramePresenter::picture() const {
@@ -92,29 +121,31 @@ Rect FramePresenter::takeChanged() {
 void FramePresenter::present(const Surface& frame, FrameScale scale) {
     std::scoped_lock lock(mutex_);
     if (picture_.isNull() || frame.isNull()) return;
-    const Size source = frame.size();
-    if (source != mapsFor_) {
-        buildMaps(source);
-        lastValid_ = false;
+    if (frame.size() != mapsFor_) {
+        buildMaps(frame.size());
+        shownValid_ = false;
     }
     const View view = viewFor(scale);
-    // Only frames of up to 64 chunks a row are compared; larger ones are
-    // always drawn whole.
-    const bool comparable = source.w <= kMaxSourceWidth && source.h <= kMaxSourceHeight;
-    if (lastValid_ && scale == lastScale_ && comparable) {
-        redrawChanged(frame, view);
+    if (shownValid_ && scale == lastScale_) {
+        redrawChangedTiles(frame, view);
     } else {
         redrawWhole(frame, view);
     }
+    const std::span<const std::uint64_t> ids = frame.tileIds();
+    std::copy(ids.begin(), ids.end(), shownTiles_.begin());
+    shownValid_ = true;
     lastScale_ = scale;
 }
 
 void FramePresenter::buildMaps(Size source) {
     centreMaps(source.w, picture_.width(), colMap_, colFirst_);
     centreMaps(source.h, picture_.height(), rowMap_, rowFirst_);
+    buildShuffleCodes(source.w);
     identityMap_.resize(static_cast<std::size_t>(std::max(source.w, source.h)) + 1);
     for (std::size_t i = 0; i < identityMap_.size(); ++i) identityMap_[i] = static_cast<int>(i);
-    last_ = Surface(source.w, source.h);
+    const std::size_t tiles = static_cast<std::size_t>((source.w + kTile - 1) / kTile) *
+                              static_cast<std::size_t>((source.h + kTile - 1) / kTile);
+    shownTiles_.assign(tiles, 0);
     mapsFor_ = source;
 }
 
@@ -129,7 +160,7 @@ FramePresenter::View FramePresenter::viewFor(FrameScale scale) const {
     }
     view.w = picture_.width();
     view.h = picture_.height();
-    view.doubled = view.w == 2 * mapsFor_.w && view.h == 2 * mapsFor_.h;
+    view.shuffled = shuffled_;
     view.colMap = colMap_.data();
     view.rowMap = rowMap_.data();
     view.colFirst = colFirst_.data();
@@ -138,45 +169,28 @@ FramePresenter::View FramePresenter::viewFor(FrameScale scale) const {
 }
 
 void FramePresenter::redrawWhole(const Surface& frame, const View& view) {
-    if (view.identity || view.doubled) {
-        for (int sy = 0; sy < frame.height(); ++sy) drawSpan(frame, view, sy, 0, frame.width());
-    } else {
-        // Picture rows that sample the same source row are copies of the first.
-        for (int y = 0; y < view.h; ++y) {
-            std::uint32_t* out = pictureRow(picture_, y);
-            if (y > 0 && view.rowMap[y] == view.rowMap[y - 1]) {
-                copyPixels(out, pictureRow(picture_, y - 1), view.w);
-            } else {
-                gatherPixels(out, frame.row(view.rowMap[y]), view.colMap, 0, view.w);
-            }
-        }
-    }
-    last_.blit(RasterOp::Copy, 0, 0, frame.width(), frame.height(), frame, 0, 0);
-    lastValid_ = true;
-    markChanged(Rect{0, 0, view.w, view.h});
+    for (int sy = 0; sy < frame.height(); ++sy) drawSpan(frame, view, sy, 0, frame.width());
 }
 
-void FramePresenter::redrawChanged(const Surface& frame, const View& view) {
-    const int w = frame.width();
-    const int chunks = (w + kChunkPx - 1) / kChunkPx;
-    for (int sy = 0; sy < frame.height(); ++sy) {
-        const std::uint32_t* now = frame.row(sy);
-        std::uint32_t* before = last_.row(sy);
-        if (samePixels(now, before, w)) continue;
-        std::uint64_t dirty = 0;
-        for (int c = 0; c < chunks; ++c) {
-            const int x = c * kChunkPx;
-            if (!samePixels(now + x, before + x, std::min(kChunkPx, w - x))) dirty |= std::uint64_t{1} << c;
-        }
-        copyPixels(before, now, w);
-        // Each run of changed chunks is one span of the picture row.
-        while (dirty) {
-            const int first = std::countr_zero(dirty);
-            const int run = std::countr_one(dirty >> first);
-            const int x0 = first * kChunkPx;
-            const int x1 = std::min(w, (first + run) * kChunkPx);
-            drawSpan(frame, view, sy, x0, x1);
-            dirty = run + first >= 64 ? 0 : dirty & ~((~std::uint64_t{0} >> (64 - run)) << first);
+void FramePresenter::redrawChangedTiles(const Surface& frame, const View& view) {
+    const int columns = frame.tileColumns();
+    const std::span<const std::uint64_t> ids = frame.tileIds();
+    for (int tr = 0; tr < frame.tileRows(); ++tr) {
+        const std::uint64_t* now = ids.data() + static_cast<std::ptrdiff_t>(tr) * columns;
+        const std::uint64_t* shown = shownTiles_.data() + static_cast<std::ptrdiff_t>(tr) * columns;
+        const int top = tr * kTile;
+        const int bottom = std::min(frame.height(), top + kTile);
+        // Each run of changed tiles is one span of every source row of the band.
+        for (int tc = 0; tc < columns;) {
+            if (now[tc] == shown[tc]) {
+                ++tc;
+                continue;
+            }
+            const int first = tc;
+            while (tc < columns && now[tc] != shown[tc]) ++tc;
+            const int x0 = first * kTile;
+            const int x1 = std::min(frame.width(), tc * kTile);
+            for (int sy = top; sy < bottom; ++sy) drawSpan(frame, view, sy, x0, x1);
         }
     }
 }
@@ -191,22 +205,53 @@ void FramePresenter::drawSpan(const Surface& frame, const View& view, int sy, in
         markChanged(Rect{x0, sy, end - x0, 1});
         return;
     }
-    if (view.doubled) {
-        std::uint32_t* out = pictureRow(picture_, 2 * sy);
-        doublePixels(out + 2 * x0, in + x0, x1 - x0);
-        copyPixels(pictureRow(picture_, 2 * sy + 1) + 2 * x0, out + 2 * x0, 2 * (x1 - x0));
-        markChanged(Rect{2 * x0, 2 * sy, 2 * (x1 - x0), 2});
-        return;
-    }
     const int y0 = view.rowFirst[sy];
     const int y1 = view.rowFirst[sy + 1];
     const int left = view.colFirst[x0];
     const int right = view.colFirst[x1];
     if (y0 >= y1 || left >= right) return;
     std::uint32_t* first = pictureRow(picture_, y0);
-    gatherPixels(first, in, view.colMap, left, right);
+    stretchRowSpan(first, in, view, x0, x1);
+    // The other picture rows that sample this source row are copies.
     for (int y = y0 + 1; y < y1; ++y) copyPixels(pictureRow(picture_, y) + left, first + left, right - left);
     markChanged(Rect{left, y0, right - left, y1 - y0});
+}
+
+void FramePresenter::stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0,
+                                    int x1) const {
+    const int left = view.colFirst[x0];
+    const int right = view.colFirst[x1];
+#ifdef KNUSPOLIN_SHUFFLE_STRETCH
+    if (view.shuffled) {
+        shufflePixels(out, in, view.colMap, shuffleCodes_.data(), left, right, firstUnsafeBlock_);
+        return;
+    }
+#endif
+    gatherPixels(out, in, view.colMap, left, right);
+}
+
+// The shuffle codes of every block of four picture columns, when the machine
+// can shuffle bytes and the stretch is at least 1:1, so that neighbouring
+// columns sample the same or the next source pixel.
+void FramePresenter::buildShuffleCodes(int sourceWidth) {
+    shuffled_ = false;
+    const int w = static_cast<int>(colMap_.size());
+#ifdef KNUSPOLIN_SHUFFLE_STRETCH
+    if (w < sourceWidth || !__builtin_cpu_supports("ssse3")) return;
+    shuffleCodes_.assign(static_cast<std::size_t>(w), 0);
+    firstUnsafeBlock_ = w;
+    for (int x = 0; x < w; ++x) {
+        if (colMap_[x] + 4 > sourceWidth && firstUnsafeBlock_ == w) firstUnsafeBlock_ = x;
+        if (x + 3 >= w) continue;
+        int code = 0;
+        for (int k = 1; k < 4; ++k) code |= (colMap_[x + k] - colMap_[x + k - 1]) << (k - 1);
+        shuffleCodes_[x] = static_cast<std::uint8_t>(code);
+    }
+    shuffled_ = true;
+#else
+    (void)sourceWidth;
+    (void)w;
+#endif
 }
 
 void FramePresenter::markChanged(Rect r) { changed_ = unite(changed_, r); }

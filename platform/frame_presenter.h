@@ -6,7 +6,6 @@
 
 #include <QImage>
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -19,10 +18,12 @@ namespace knuspolin {
 // copied 1:1 into the top-left corner in Mode X.
 //
 // Most of a frame is the same as the one before, so a present redraws only
-// the parts of the picture whose source pixels changed since the last frame
-// it showed; the picture is always what a full stretch of the newest frame
-// would be. The whole picture is redrawn after resize(), redrawAll() and a
-// change between the stretched and the unscaled form.
+// the parts of the picture whose source tiles carry another content identity
+// (Surface::tileIds) than in the last frame it showed: the places the sprites
+// left and entered, an eaten pill's tile, the score. The picture is always
+// what a full stretch of the newest frame would be. The whole picture is
+// redrawn after resize(), redrawAll(), a change between the stretched and the
+// unscaled form and a frame of another size.
 //
 // The game thread presents and the window thread paints from the picture;
 // both go through the presenter's own lock. Nothing allocates after resize().
@@ -53,40 +54,38 @@ public:
     Rect takeChanged();
 
 private:
-    // 16-pixel column chunks of a source row, at most 64 of them per row.
-    static constexpr int kChunkPx = 16;
-    static constexpr int kMaxChunks = 64;
-    static constexpr int kMaxSourceWidth = kChunkPx * kMaxChunks;
-    static constexpr int kMaxSourceHeight = 1024;
-
     // How source pixels land in the picture for the present in progress.
     struct View {
         int w = 0;  // picture columns and rows covered
         int h = 0;
         bool identity = false;  // 1:1
-        bool doubled = false;   // exactly 2:1 on both axes
+        bool shuffled = false;  // rows are built four pixels at a time by byte shuffles
         const int* colMap = nullptr;
-        const int* rowMap = nullptr;
         const int* colFirst = nullptr;  // per source column x, the first picture column sampling x or beyond
+        const int* rowMap = nullptr;
         const int* rowFirst = nullptr;
     };
 
     void buildMaps(Size source);
     View viewFor(FrameScale scale) const;
     void redrawWhole(const Surface& frame, const View& view);
-    void redrawChanged(const Surface& frame, const View& view);
+    void redrawChangedTiles(const Surface& frame, const View& view);
     void drawSpan(const Surface& frame, const View& view, int sy, int x0, int x1);
+    void buildShuffleCodes(int sourceWidth);
+    void stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0, int x1) const;
     void markChanged(Rect r);
 
     mutable std::mutex mutex_;
     QImage picture_;
-    Surface last_;  // the frame the picture shows
-    bool lastValid_ = false;
+    std::vector<std::uint64_t> shownTiles_;  // the tile identities of the frame the picture shows
+    bool shownValid_ = false;
     FrameScale lastScale_ = FrameScale::Stretched;
     Size mapsFor_{};  // the source size the maps were built for
+    bool shuffled_ = false;
+    std::vector<std::uint8_t> shuffleCodes_;
+    int firstUnsafeBlock_ = 0;
     std::vector<int> colMap_, rowMap_, colFirst_, rowFirst_;
     std::vector<int> identityMap_;
-    std::array<std::uint64_t, kMaxSourceHeight> dirtyChunks_{};
     Rect changed_{};
 };
 

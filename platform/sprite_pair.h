@@ -15,8 +15,7 @@ struct SpritePair {
 
     // The w x h block at (sx, sy) of both images, drawn at (dx, dy).
     void draw(Surface& dest, int dx, int dy, int w, int h, int sx, int sy) const {
-        dest.blit(RasterOp::Or, dx, dy, w, h, paint, sx, sy);
-        dest.blit(RasterOp::And, dx, dy, w, h, mask, sx, sy);
+        dest.blitPair(dx, dy, w, h, paint, mask, sx, sy);
     }
 
     // A 30 x 30 sheet cell addressed by its top-left corner.

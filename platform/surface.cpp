@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace knuspolin {
@@ -13,16 +14,46 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr int kTile = Surface::kTrackedTilePx;
+// A tile's identity: a serial number of the write that made its content,
+// with the tile's index in its surface in the low bits.
+constexpr int kTileIndexBits = 20;
+
+std::atomic<std::uint64_t> nextWriteSerial{1};
+
+std::uint64_t newWriteSerial() { return nextWriteSerial.fetch_add(1, std::memory_order_relaxed) << kTileIndexBits; }
 
 // Four pixels at a time; the compiler maps this onto whatever vector unit the
 // machine has, or onto plain words.
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+
+// The pixels of a surface as the transfers see them.
+struct Pixels {
+    std::uint32_t* bits;
+    int stride;  // in pixels
+    std::uint32_t* row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+Pixels writable(QImage& image) {
+    return Pixels{reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<int>(image.bytesPerLine() / 4)};
+}
+
+Pixels readable(const QImage& image) {
+    return Pixels{const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(image.constBits())),
+                  static_cast<int>(image.bytesPerLine() / 4)};
+}
 
 template <RasterOp op>
 inline std::uint32_t combine(std::uint32_t dest, std::uint32_t src) {
     if constexpr (op == RasterOp::Copy) return src;
     if constexpr (op == RasterOp::Or) return dest | src;
     // Every pixel is opaque, so AND keeps the top byte of both.
+    return dest & src;
+}
+
+template <RasterOp op>
+inline Pixels4 combine4(Pixels4 dest, Pixels4 src) {
+    if constexpr (op == RasterOp::Or) return dest | src;
     return dest & src;
 }
 
@@ -37,11 +68,26 @@ void combineRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict i
             Pixels4 d, s;
             std::memcpy(&d, out + i, sizeof d);
             std::memcpy(&s, in + i, sizeof s);
-            d = op == RasterOp::Or ? (d | s) : (d & s);
+            d = combine4<op>(d, s);
             std::memcpy(out + i, &d, sizeof d);
         }
         for (; i < w; ++i) out[i] = combine<op>(out[i], in[i]);
     }
+}
+
+// OR with paint, then AND with mask, in one pass over the row.
+void pairRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict paint, const std::uint32_t* __restrict mask,
+             int w) {
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        Pixels4 d, p, m;
+        std::memcpy(&d, out + i, sizeof d);
+        std::memcpy(&p, paint + i, sizeof p);
+        std::memcpy(&m, mask + i, sizeof m);
+        d = (d | p) & m;
+        std::memcpy(out + i, &d, sizeof d);
+    }
+    for (; i < w; ++i) out[i] = (out[i] | paint[i]) & mask[i];
 }
 
 // The same for a transfer within one surface, where the rows may overlap:
@@ -88,25 +134,24 @@ bool clipTransfer(int& dx, int& dy, int& w, int& h, int& sx, int& sy, int dw, in
 }
 
 template <RasterOp op>
-void blitRows(Surface& dest, int dx, int dy, int w, int h, const Surface& source, int sx, int sy) {
-    if (&dest == &source) {
+void blitRows(Pixels out, int dx, int dy, int w, int h, Pixels in, int sx, int sy, bool sameSurface) {
+    if (sameSurface) {
         // Overlapping rows: walk away from the rows still to be read.
         const bool upwards = dy > sy;
         for (int i = 0; i < h; ++i) {
             const int row = upwards ? h - 1 - i : i;
-            combineOverlappingRow<op>(dest.row(dy + row) + dx, source.row(sy + row) + sx, w);
+            combineOverlappingRow<op>(out.row(dy + row) + dx, in.row(sy + row) + sx, w);
         }
         return;
     }
     if constexpr (op == RasterOp::Copy) {
-        // Whole rows of equal surfaces are one block of memory.
-        if (dx == 0 && sx == 0 && w == dest.width() && w == source.width() &&
-            dest.image().bytesPerLine() == source.image().bytesPerLine()) {
-            std::memcpy(dest.row(dy), source.row(sy), static_cast<std::size_t>(h) * dest.image().bytesPerLine());
+        // Whole rows of equal strides are one block of memory.
+        if (dx == 0 && sx == 0 && w == out.stride && w == in.stride) {
+            std::memcpy(out.row(dy), in.row(sy), static_cast<std::size_t>(h) * w * sizeof(std::uint32_t));
             return;
         }
     }
-    for (int row = 0; row < h; ++row) combineRow<op>(dest.row(dy + row) + dx, source.row(sy + row) + sx, w);
+    for (int row = 0; row < h; ++row) combineRow<op>(out.row(dy + row) + dx, in.row(sy + row) + sx, w);
 }
 
 // Steps through src.x + (2c + 1) * src.w / (2 * dest.w) for c = first, first + 1, ...
@@ -137,47 +182,83 @@ private:
     long long rest_ = 0;
 };
 
+// Destination columns c0 .. c1 - 1 and rows r0 .. r1 - 1 of the rectangle to.
 template <RasterOp op>
-void stretchRows(Surface& dest, Rect to, const Surface& source, Rect from) {
-    // Destination columns and rows that lie inside the destination surface.
-    const int c0 = std::max(0, -to.x);
-    const int c1 = std::min(to.w, dest.width() - to.x);
-    const int r0 = std::max(0, -to.y);
-    const int r1 = std::min(to.h, dest.height() - to.y);
-    if (c0 >= c1 || r0 >= r1) return;
+void stretchRows(Pixels out, Rect to, int c0, int c1, int r0, int r1, Pixels in, Size source, Rect from) {
     CentreSampler sy(from.y, from.h, to.h, r0);
     for (int r = r0; r < r1; ++r, sy.next()) {
-        if (sy.value() < 0 || sy.value() >= source.height()) continue;
-        const std::uint32_t* in = source.row(static_cast<int>(sy.value()));
-        std::uint32_t* out = dest.row(to.y + r) + to.x;
+        if (sy.value() < 0 || sy.value() >= source.h) continue;
+        const std::uint32_t* src = in.row(static_cast<int>(sy.value()));
+        std::uint32_t* dst = out.row(to.y + r) + to.x;
         CentreSampler sx(from.x, from.w, to.w, c0);
         for (int c = c0; c < c1; ++c, sx.next()) {
-            if (sx.value() < 0 || sx.value() >= source.width()) continue;
-            out[c] = combine<op>(out[c], in[sx.value()]);
+            if (sx.value() < 0 || sx.value() >= source.w) continue;
+            dst[c] = combine<op>(dst[c], src[sx.value()]);
         }
     }
 }
 
 }  // namespace
 
-Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) { image_.fill(kOpaque); }
+Surface::Surface(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+    image_.fill(kOpaque);
+    trackTiles();
+}
 
-Surface::Surface(const QImage& picture) : image_(picture.convertToFormat(QImage::Format_RGB32)) {}
+Surface::Surface(const QImage& picture) : image_(picture.convertToFormat(QImage::Format_RGB32)) { trackTiles(); }
+
+QImage& Surface::image() {
+    renewAllTiles();
+    return image_;
+}
+
+std::uint32_t* Surface::row(int y) {
+    renewTiles(0, y, width(), 1);
+    return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
+}
 
 std::uint32_t Surface::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
     return row(y)[x] & kRgbMask;
 }
 
-void Surface::fill(std::uint32_t rgb) { image_.fill(kOpaque | (rgb & kRgbMask)); }
+void Surface::fill(std::uint32_t rgb) {
+    image_.fill(kOpaque | (rgb & kRgbMask));
+    renewAllTiles();
+}
 
 void Surface::blit(RasterOp op, int dx, int dy, int w, int h, const Surface& source, int sx, int sy) {
     if (!clipTransfer(dx, dy, w, h, sx, sy, width(), height(), source.width(), source.height())) return;
+    const bool same = &source == this;
+    const Pixels out = writable(image_);
+    const Pixels in = same ? out : readable(source.image_);
     switch (op) {
-        case RasterOp::Copy: blitRows<RasterOp::Copy>(*this, dx, dy, w, h, source, sx, sy); break;
-        case RasterOp::Or: blitRows<RasterOp::Or>(*this, dx, dy, w, h, source, sx, sy); break;
-        case RasterOp::And: blitRows<RasterOp::And>(*this, dx, dy, w, h, source, sx, sy); break;
+        case RasterOp::Copy:
+            blitRows<RasterOp::Copy>(out, dx, dy, w, h, in, sx, sy, same);
+            if (same) {
+                renewTiles(dx, dy, w, h);
+            } else {
+                inheritTiles(dx, dy, w, h, source, sx, sy);
+            }
+            return;
+        case RasterOp::Or: blitRows<RasterOp::Or>(out, dx, dy, w, h, in, sx, sy, same); break;
+        case RasterOp::And: blitRows<RasterOp::And>(out, dx, dy, w, h, in, sx, sy, same); break;
     }
+    renewTiles(dx, dy, w, h);
+}
+
+void Surface::blitPair(int dx, int dy, int w, int h, const Surface& paint, const Surface& mask, int sx, int sy) {
+    if (paint.size() != mask.size() || &paint == this || &mask == this) {
+        blit(RasterOp::Or, dx, dy, w, h, paint, sx, sy);
+        blit(RasterOp::And, dx, dy, w, h, mask, sx, sy);
+        return;
+    }
+    if (!clipTransfer(dx, dy, w, h, sx, sy, width(), height(), paint.width(), paint.height())) return;
+    const Pixels out = writable(image_);
+    const Pixels p = readable(paint.image_);
+    const Pixels m = readable(mask.image_);
+    for (int row = 0; row < h; ++row) pairRow(out.row(dy + row) + dx, p.row(sy + row) + sx, m.row(sy + row) + sx, w);
+    renewTiles(dx, dy, w, h);
 }
 
 void Surface::stretchBlit(RasterOp op, Rect dest, const Surface& source, Rect src) {
@@ -185,14 +266,76 @@ void Surface::stretchBlit(RasterOp op, Rect dest, const Surface& source, Rect sr
     if (&source == this) {
         // A stretch within one surface would read pixels it has already
         // written; going through a copy of the source keeps it exact.
-        const Surface copy = source;
+        const Surface copy(source.image_.copy());
         stretchBlit(op, dest, copy, src);
         return;
     }
+    // Destination columns and rows that lie inside this surface.
+    const int c0 = std::max(0, -dest.x);
+    const int c1 = std::min(dest.w, width() - dest.x);
+    const int r0 = std::max(0, -dest.y);
+    const int r1 = std::min(dest.h, height() - dest.y);
+    if (c0 >= c1 || r0 >= r1) return;
+    const Pixels out = writable(image_);
+    const Pixels in = readable(source.image_);
     switch (op) {
-        case RasterOp::Copy: stretchRows<RasterOp::Copy>(*this, dest, source, src); break;
-        case RasterOp::Or: stretchRows<RasterOp::Or>(*this, dest, source, src); break;
-        case RasterOp::And: stretchRows<RasterOp::And>(*this, dest, source, src); break;
+        case RasterOp::Copy: stretchRows<RasterOp::Copy>(out, dest, c0, c1, r0, r1, in, source.size(), src); break;
+        case RasterOp::Or: stretchRows<RasterOp::Or>(out, dest, c0, c1, r0, r1, in, source.size(), src); break;
+        case RasterOp::And: stretchRows<RasterOp::And>(out, dest, c0, c1, r0, r1, in, source.size(), src); break;
+    }
+    renewTiles(dest.x + c0, dest.y + r0, c1 - c0, r1 - r0);
+}
+
+void Surface::trackTiles() {
+    tileColumns_ = (width() + kTile - 1) / kTile;
+    tileRows_ = (height() + kTile - 1) / kTile;
+    tileIds_.assign(static_cast<std::size_t>(tileColumns_) * tileRows_, 0);
+    renewAllTiles();
+}
+
+// The rectangle lies inside the surface.
+void Surface::renewTiles(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    const std::uint64_t serial = newWriteSerial();
+    for (int tr = y / kTile; tr <= (y + h - 1) / kTile; ++tr) {
+        for (int tc = x / kTile; tc <= (x + w - 1) / kTile; ++tc) {
+            const int index = tr * tileColumns_ + tc;
+            tileIds_[index] = serial | static_cast<std::uint64_t>(index);
+        }
+    }
+}
+
+void Surface::renewAllTiles() { renewTiles(0, 0, width(), height()); }
+
+// After a copy of the block (already clipped) from another surface: a tile
+// that the block covers whole, from the same place of a source tile of the
+// same size, holds exactly that source tile's content.
+void Surface::inheritTiles(int dx, int dy, int w, int h, const Surface& source, int sx, int sy) {
+    if ((dx - sx) % kTile != 0 || (dy - sy) % kTile != 0) {
+        renewTiles(dx, dy, w, h);
+        return;
+    }
+    std::uint64_t serial = 0;
+    for (int tr = dy / kTile; tr <= (dy + h - 1) / kTile; ++tr) {
+        const int top = tr * kTile;
+        const int tileH = std::min(kTile, height() - top);
+        const int sourceRow = (top - dy + sy) / kTile;
+        const bool rowsCovered = top >= dy && top + tileH <= dy + h;
+        const bool rowsMatch = rowsCovered && std::min(kTile, source.height() - sourceRow * kTile) == tileH;
+        for (int tc = dx / kTile; tc <= (dx + w - 1) / kTile; ++tc) {
+            const int left = tc * kTile;
+            const int tileW = std::min(kTile, width() - left);
+            const int sourceCol = (left - dx + sx) / kTile;
+            const int index = tr * tileColumns_ + tc;
+            const bool covered = rowsMatch && left >= dx && left + tileW <= dx + w &&
+                                 std::min(kTile, source.width() - sourceCol * kTile) == tileW;
+            if (covered) {
+                tileIds_[index] = source.tileIds_[sourceRow * source.tileColumns_ + sourceCol];
+            } else {
+                if (serial == 0) serial = newWriteSerial();
+                tileIds_[index] = serial | static_cast<std::uint64_t>(index);
+            }
+        }
     }
 }
 
@@ -218,10 +361,13 @@ void Surface::drawText(int x, int y, const QString& text) {
         glyphs_->draw(*this, x, y, QStringView(text));
         return;
     }
-    QPainter painter(&image_);
-    painter.setFont(font_);
-    painter.setPen(textColour_);
-    painter.drawText(x, y + QFontMetrics(font_).ascent(), text);
+    {
+        QPainter painter(&image_);
+        painter.setFont(font_);
+        painter.setPen(textColour_);
+        painter.drawText(x, y + QFontMetrics(font_).ascent(), text);
+    }
+    renewAllTiles();
 }
 
 void Surface::drawText(int x, int y, std::string_view latin1) {

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace knuspolin {
 
@@ -26,8 +28,18 @@ enum class RasterOp {
 // block transfers the game draws with. Transfers are clipped to both surfaces;
 // nothing outside either raster is ever read or written. The raster operations
 // work on the 24 colour bits; every pixel keeps its opaque top byte.
+//
+// A surface also knows which parts of it may have changed: it is divided into
+// tiles of 30 x 30 pixels, and each tile carries an identity of its content.
+// Every write gives the tiles it touches new identities, except a copy of
+// whole tiles from a tile-aligned place of another surface, which hands on
+// the source tiles' identities. Two equal identities therefore always stand
+// for equal pixels, which lets the window's picture redraw only the tiles
+// whose identity differs from the frame it showed before.
 class Surface {
 public:
+    static constexpr int kTrackedTilePx = 30;
+
     Surface() = default;
     Surface(int width, int height);           // filled black
     explicit Surface(const QImage& picture);  // converted to RGB32
@@ -38,10 +50,13 @@ public:
     Size size() const { return Size{width(), height()}; }
 
     const QImage& image() const { return image_; }
-    QImage& image() { return image_; }
+    // Writing through the image counts as changing every tile at the moment
+    // it is asked for.
+    QImage& image();
 
-    // Row y as 0xFFRRGGBB pixels; the caller stays inside the raster.
-    std::uint32_t* row(int y) { return reinterpret_cast<std::uint32_t*>(image_.scanLine(y)); }
+    // Row y as 0xFFRRGGBB pixels; the caller stays inside the raster. The
+    // writable form counts as changing the tiles of that row.
+    std::uint32_t* row(int y);
     const std::uint32_t* row(int y) const { return reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y)); }
 
     // 0xRRGGBB of one pixel; 0 outside the raster.
@@ -50,6 +65,9 @@ public:
 
     // Unscaled transfer of the w x h block at (sx, sy) of source to (dx, dy).
     void blit(RasterOp op, int dx, int dy, int w, int h, const Surface& source, int sx, int sy);
+    // A sprite pair's two transfers of the same block in one pass: OR with
+    // paint, then AND with mask.
+    void blitPair(int dx, int dy, int w, int h, const Surface& paint, const Surface& mask, int sx, int sy);
 
     // Scaled transfer: the source rectangle is stretched (or shrunk) over the
     // destination rectangle by nearest-neighbour sampling of pixel centres:
@@ -60,9 +78,9 @@ public:
 
     // Text with a transparent background in the text colour, its top edge at
     // y and its left edge at x: the background between the strokes is left
-    // as it is. The font's Latin-1 characters are rendered once per font and
-    // colour and then stamped from that strip, so drawing and measuring such
-    // text allocates nothing; any other text goes through QPainter.
+    // as it is. With an aliased font the Latin-1 characters are rendered once
+    // per font and colour and then stamped from that strip, so drawing and
+    // measuring such text allocates nothing; any other text goes through QPainter.
     void setFont(const QFont& font);
     const QFont& font() const { return font_; }
     void setTextColor(QColor colour);
@@ -72,14 +90,26 @@ public:
     int textWidth(const QString& text) const;
     int textWidth(std::string_view latin1) const;
 
+    // The content identities of the tiles, row by row.
+    int tileColumns() const { return tileColumns_; }
+    int tileRows() const { return tileRows_; }
+    std::span<const std::uint64_t> tileIds() const { return tileIds_; }
+
 private:
     void rebuildGlyphs();
+    void trackTiles();
+    void renewTiles(int x, int y, int w, int h);
+    void renewAllTiles();
+    void inheritTiles(int dx, int dy, int w, int h, const Surface& source, int sx, int sy);
 
     QImage image_;
     QFont font_;
     bool fontSet_ = false;
     QColor textColour_{0, 0, 0};
     std::shared_ptr<const GlyphStrip> glyphs_;
+    int tileColumns_ = 0;
+    int tileRows_ = 0;
+    std::vector<std::uint64_t> tileIds_;
 };
 
 }  // namespace knuspolin

@@ -35,8 +35,15 @@ void changeLikeATick(Surface& frame, std::mt19937& rng, int tick) {
     for (int i = 0; i < blocks; ++i) {
         frame.blit(RasterOp::Copy, x(rng), y(rng), size(rng), size(rng), solidSurface(40, 40, colour(rng)), 0, 0);
     }
-    // Single pixels on the chunk and tile edges.
-    for (int px : {0, 15, 16, 899}) frame.row(static_cast<int>(rng() % 450))[px] ^= 0x010101;
+    // Single pixels on tile edges, written directly and through the image.
+    for (int px : {0, 29, 30, 899}) frame.row(static_cast<int>(rng() % 450))[px] ^= 0x010101;
+    frame.image().setPixel(static_cast<int>(rng() % 900), 449, 0xFF0000FFu);
+    // An animation stamps another frame's tiles into this one.
+    if (tick % 5 == 4) {
+        const Surface other = noiseSurface(90, 60, rng);
+        frame.blit(RasterOp::Copy, 30 * static_cast<int>(rng() % 28), 30 * static_cast<int>(rng() % 13), 90, 60, other,
+                   0, 0);
+    }
 }
 
 TEST(FramePresenter, PartialPresentsShowExactlyTheFullStretch) {
@@ -53,6 +60,23 @@ TEST(FramePresenter, PartialPresentsShowExactlyTheFullStretch) {
             presenter.present(frame, FrameScale::Stretched);
             ASSERT_EQ(presenter.picture(), fullStretch(frame, size)) << "tick " << tick;
         }
+    }
+}
+
+TEST(FramePresenter, FramesFromTwoSurfacesInTurnShowExactlyTheirFullStretch) {
+    // The tick's back buffer and an animation surface made from it take turns.
+    std::mt19937 rng(25);
+    FramePresenter presenter;
+    presenter.resize(Size{1366, 683});
+    Surface backBuffer = noiseSurface(900, 450, rng);
+    Surface animation(900, 450);
+    for (int tick = 0; tick < 30; ++tick) {
+        changeLikeATick(backBuffer, rng, tick);
+        animation.blit(RasterOp::Copy, 0, 0, 900, 450, backBuffer, 0, 0);
+        animation.blit(RasterOp::Copy, 450 + tick, tick, 30, 30, solidSurface(30, 30, 0xFF0000), 0, 0);
+        const Surface& shown = tick % 2 ? animation : backBuffer;
+        presenter.present(shown, FrameScale::Stretched);
+        ASSERT_EQ(presenter.picture(), fullStretch(shown, Size{1366, 683})) << "tick " << tick;
     }
 }
 

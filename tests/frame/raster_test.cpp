@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 namespace knuspolin {
@@ -329,6 +330,84 @@ TEST(SpritePair, ScaledFormsShrinkTowardsTheBottomEdgeOrTheCentre) {
             EXPECT_EQ(dest.pixel(110, c.expected.y + c.size - 1), Sheet::kBottom);
         }
     }
+}
+
+QImage tileContent(const Surface& s, int index) {
+    const int tc = index % s.tileColumns(), tr = index / s.tileColumns();
+    return s.image().copy(tc * 30, tr * 30, 30, 30);
+}
+
+TEST(TileIdentities, EqualIdentitiesAlwaysStandForEqualPixels) {
+    std::mt19937 rng(8);
+    // Sizes with whole and partial edge tiles.
+    std::vector<Surface> surfaces;
+    surfaces.push_back(noiseSurface(95, 65, rng));
+    surfaces.push_back(noiseSurface(95, 65, rng));
+    surfaces.push_back(noiseSurface(150, 90, rng));
+    surfaces.push_back(noiseSurface(120, 61, rng));
+    const SpritePair pair{noiseSurface(40, 40, rng), noiseSurface(40, 40, rng)};
+    std::map<std::uint64_t, QImage> seen;
+    std::uniform_int_distribution<int> pos(-35, 130), len(1, 100);
+    for (int step = 0; step < 3000; ++step) {
+        Surface& dest = surfaces[rng() % surfaces.size()];
+        const Surface& source = surfaces[rng() % surfaces.size()];
+        const int kind = static_cast<int>(rng() % 9);
+        const int sx = pos(rng), sy = pos(rng);
+        switch (kind) {
+            case 0:  // tile-aligned copies hand on identities
+                dest.blit(RasterOp::Copy, sx + 30 * (static_cast<int>(rng() % 5) - 2),
+                          sy + 30 * (static_cast<int>(rng() % 5) - 2), len(rng), len(rng), source, sx, sy);
+                break;
+            case 1: dest.blit(RasterOp::Copy, pos(rng), pos(rng), len(rng), len(rng), source, sx, sy); break;
+            case 2:
+                dest.blit(rng() % 2 ? RasterOp::Or : RasterOp::And, pos(rng), pos(rng), len(rng), len(rng), source, sx,
+                          sy);
+                break;
+            case 3:
+                pair.draw(dest, pos(rng), pos(rng), len(rng) % 40, len(rng) % 40, static_cast<int>(rng() % 10), 0);
+                break;
+            case 4:
+                dest.stretchBlit(RasterOp::Copy, Rect{pos(rng), pos(rng), len(rng), len(rng)}, source,
+                                 Rect{sx, sy, len(rng), len(rng)});
+                break;
+            case 5: dest.fill(rng() % 4); break;
+            case 6: dest.row(static_cast<int>(rng() % dest.height()))[rng() % dest.width()] ^= 0x000101; break;
+            case 7:
+                dest.image().setPixel(static_cast<int>(rng() % dest.width()), static_cast<int>(rng() % dest.height()),
+                                      0xFF00FF00u);
+                break;
+            case 8:
+                if (&dest != &source && dest.size() == source.size()) dest = source;
+                break;
+        }
+        for (const Surface& s : surfaces) {
+            for (int i = 0; i < static_cast<int>(s.tileIds().size()); ++i) {
+                const auto [it, added] = seen.emplace(s.tileIds()[i], tileContent(s, i));
+                if (!added) {
+                    ASSERT_EQ(it->second, tileContent(s, i)) << "step " << step << ", tile " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(TileIdentities, CopyingTheMazeBackgroundHandsOnEveryTileAndASpriteRenewsOnlyItsOwn) {
+    std::mt19937 rng(9);
+    const Surface maze = noiseSurface(900, 450, rng);
+    Surface frame(900, 450);
+    frame.blit(RasterOp::Copy, 0, 0, 900, 450, maze, 0, 0);
+    ASSERT_EQ(frame.tileIds().size(), 450u);
+    EXPECT_TRUE(std::equal(frame.tileIds().begin(), frame.tileIds().end(), maze.tileIds().begin()));
+
+    const SpritePair sprite{noiseSurface(30, 30, rng), noiseSurface(30, 30, rng)};
+    sprite.drawCell(frame, 45, 70, 0, 0);  // covers tiles (1, 2), (2, 2), (1, 3) and (2, 3)
+    for (int i = 0; i < 450; ++i) {
+        const int col = i % 30, row = i / 30;
+        const bool touched = (col == 1 || col == 2) && (row == 2 || row == 3);
+        EXPECT_EQ(frame.tileIds()[i] != maze.tileIds()[i], touched) << "tile (" << col << ", " << row << ")";
+    }
+    frame.blit(RasterOp::Copy, 0, 0, 900, 450, maze, 0, 0);
+    EXPECT_TRUE(std::equal(frame.tileIds().begin(), frame.tileIds().end(), maze.tileIds().begin()));
 }
 
 }  // namespace
