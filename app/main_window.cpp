@@ -22,6 +22,8 @@
 #include <QThread>
 #include <QWindow>
 
+#include <chrono>
+
 namespace knuspolin {
 namespace {
 
@@ -343,7 +345,10 @@ void MainWindow::sendGhostContact(int collisionCode) {
             contactDone_.notify_all();
         },
         Qt::QueuedConnection);
-    contactDone_.wait(lock, [&] { return contactsServed_ >= ticket || shuttingDown_; });
+    // In short slices: shut-down may begin from inside the handler itself.
+    while (contactsServed_ < ticket && !shuttingDown_ && game_.stopRequested == 0) {
+        contactDone_.wait_for(lock, std::chrono::milliseconds(20));
+    }
 }
 
 void MainWindow::pumpOneMessage() {
@@ -361,26 +366,17 @@ void MainWindow::pumpOneMessage() {
 // --- The private messages ---------------------------------------------------
 
 void MainWindow::handleLevelDone() {
-    if (destroyed_) return;
-    levelDoneRunning_ = true;
-    game_.handleLevelDone();
-    levelDoneRunning_ = false;
-    if (closePending_) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (!destroyed_) game_.handleLevelDone();
 }
 
 void MainWindow::handleGhostContact(int collisionCode) {
-    ++contactDepth_;
     const bool dropping = dropSteeringKeys_;
     dropSteeringKeys_ = true;
     game_.handleGhostContact(collisionCode);
     // Steering keys pressed during the sequence go with it: the level waits
     // for a new one.
-    QPointer<MainWindow> self(this);
     QCoreApplication::processEvents();
-    if (!self) return;
     dropSteeringKeys_ = dropping;
-    --contactDepth_;
-    if (contactDepth_ == 0 && closePending_) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 // --- The highscore dialogs --------------------------------------------------
@@ -431,14 +427,9 @@ void MainWindow::changeEvent(QEvent* event) {
     game_.reseedWindowRandom(services_.clock.nowMs());
 }
 
+// Also from inside a contact sequence: the game thread's hand-over returns
+// at once, and the sequence stops.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Inside a contact sequence the game thread waits for the window thread;
-    // the window closes once the sequence is over.
-    if (contactDepth_ > 0 || levelDoneRunning_) {
-        closePending_ = true;
-        event->ignore();
-        return;
-    }
     if (!closingByCommand_) cue(kClickCueId);  // the close box and Alt+F4 click
     destroyWindow();
     event->accept();

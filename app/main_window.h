@@ -183,7 +183,6 @@ private:
     bool levelOneNoticePending_ = true;
     bool created_ = false;
     bool destroyed_ = false;
-    bool closePending_ = false;
     bool closingByCommand_ = false;
     bool enforcingSize_ = false;
     bool recomposePending_ = true;
@@ -191,8 +190,6 @@ private:
     bool pumping_ = false;
     bool dropSteeringKeys_ = false;
     int menuLoopDepth_ = 0;
-    int contactDepth_ = 0;
-    bool levelDoneRunning_ = false;
     QString lastLevelFolder_ = QStringLiteral("x");
 
     // Moving and sizing by the window manager.
