@@ -1,8 +1,10 @@
 #include "app/dialog_layout.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -60,7 +62,32 @@ GameDialog::GameDialog(QWidget* owner, const ScreenMetrics& screen, const QStrin
     setFixedSize(units_.size(sizeUnits.width(), sizeUnits.height()));
 }
 
+// The layouts were made for a narrower face than most systems have: a text
+// that does not fit its rectangle makes the rectangle grow to the right and
+// down, so that nothing is cut off.
+void GameDialog::growControlsToText() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+        QRect r = label->geometry();
+        const QFontMetrics metrics(label->font());
+        if (!label->text().contains(QLatin1Char(' '))) {
+            r.setWidth(std::max(r.width(), metrics.horizontalAdvance(label->text()) + 2));
+        }
+        const int needed = label->wordWrap() ? label->heightForWidth(r.width()) : label->sizeHint().height();
+        r.setHeight(std::max(r.height(), needed));
+        label->setGeometry(r);
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        QRect r = button->geometry();
+        const QSize hint = button->sizeHint();
+        r.setWidth(std::max(r.width(), hint.width()));
+        if (qobject_cast<QPushButton*>(button) == nullptr) r.setHeight(std::max(r.height(), hint.height()));
+        button->setGeometry(r);
+    }
+}
+
 int GameDialog::run() {
+    growControlsToText();
     QWidget* owner = parentWidget();
     if (owner != nullptr) {
         const QRect frame = owner->frameGeometry();

@@ -56,6 +56,8 @@ protected:
     void place(QWidget* control, QRect unitsRect) const;
 
 private:
+    void growControlsToText();
+
     const ScreenMetrics& screen_;
     DialogUnits units_;
 };

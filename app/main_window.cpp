@@ -86,6 +86,11 @@ class MainWindow::Canvas final : public QWidget {
 public:
     explicit Canvas(MainWindow& window) : QWidget(&window), window_(window) {
         setObjectName(QStringLiteral("client"));
+        // The window class's background: where no picture is, and before the first.
+        QPalette background = palette();
+        background.setColor(QPalette::Window, QColor::fromRgb(kBackground));
+        setPalette(background);
+        setAutoFillBackground(false);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -113,9 +118,6 @@ MainWindow::MainWindow(const ScreenMetrics& screen, WindowServices services, Win
     setWindowFlags(kShownFlags);
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(QString::fromStdString(picturePath(kWindowIconId))));
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor::fromRgb(kBackground));
-    setPalette(background);
     setFocusPolicy(Qt::StrongFocus);
 
     canvas_ = new Canvas(*this);

@@ -16,7 +16,9 @@
 namespace knuspolin {
 namespace {
 
-constexpr int kSettingsDialogPointSize = 8;
+// The dialog font, MS Sans Serif of 12 points, which also leaves room for the
+// larger label fonts.
+constexpr int kSettingsDialogPointSize = 12;
 // MODE X shows the picture 900 pixels wide; the check lets a little less pass
 // than the message asks for.
 constexpr int kModeXMinScreenWidth = 950;
