@@ -151,11 +151,12 @@ inline ScreenMetrics testScreen(int width = 1280, int height = 1024) { return Sc
 // It starts as every start after the first: with the stored settings.
 class WindowFixture {
 public:
-    explicit WindowFixture(ScreenMetrics screen = testScreen(), StoreStatus status = StoreStatus::Ready)
+    explicit WindowFixture(ScreenMetrics screen = testScreen(), StoreStatus status = StoreStatus::Ready,
+                           bool watchSizeMove = false)
         : store(status) {
         WindowOptions options;
         options.nativeFileDialog = false;
-        options.watchSizeMove = false;
+        options.watchSizeMove = watchSizeMove;
         window = std::make_unique<MainWindow>(screen, WindowServices{clock, sound, store, status == StoreStatus::New},
                                               options);
     }

@@ -155,6 +155,37 @@ TEST(MainWindowSize, ClientAreaKeepsTwoToOneWithAnEvenWidth) {
     }
 }
 
+// The window manager's size and move loop: a burst of changes pauses, the
+// quiet after it resumes; in Mode X each attempt to size gets the notice once.
+TEST(MainWindowPause, SizingAndMovingPauseAndModeXSizingIsNoticed) {
+    WindowFixture f(testScreen(), StoreStatus::Ready, true);
+    f.store.put(QStringLiteral("ModeX"), 1);
+    f.start();
+    Game& game = f.game();
+    ASSERT_EQ(f.window->client()->size(), QSize(900, 450));
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    QTest::qWait(400);  // the placement's own burst is over
+    QTest::keyClick(f.window.get(), Qt::Key_Left);
+    ASSERT_EQ(game.paused.load(), 0);
+
+    ModalAnswerer answers;
+    answers.then(pressOk());
+    f.window->move(f.window->pos() + QPoint(5, 5));
+    EXPECT_EQ(game.paused.load(), 1) << "moving pauses";
+    EXPECT_TRUE(waitFor([&] { return game.paused.load() == 0; })) << "and the end of the move resumes";
+    EXPECT_TRUE(answers.seen().empty()) << "moving is no sizing";
+
+    f.window->resize(f.window->width() + 60, f.window->height() + 30);
+    f.window->resize(f.window->width() + 60, f.window->height() + 30);
+    ASSERT_TRUE(waitFor([&] { return answers.seen().size() == 1u && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(answers.seen()[0].caption, QStringLiteral("Hinweis: MODE X aktiviert."));
+    EXPECT_EQ(answers.seen()[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(waitFor([&] { return game.paused.load() == 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(answers.seen().size(), 1u) << "once per attempt";
+    game.pause();
+}
+
 TEST(MainWindowPause, FocusLossPausesAndComingBackDoesNotResume) {
     WindowFixture f;
     f.start();
