@@ -28,19 +28,22 @@ std::uint64_t newWriteSerial() { return nextWriteSerial.fetch_add(1, std::memory
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 
 // The pixels of a surface as the transfers see them.
-struct Pixels {
-    std::uint32_t* bits;
+template <typename Pixel>
+struct PixelRows {
+    Pixel* bits;
     int stride;  // in pixels
-    std::uint32_t* row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * stride; }
+    Pixel* row(int y) const { return bits + static_cast<std::ptrdiff_t>(y) * stride; }
 };
+using Pixels = PixelRows<std::uint32_t>;
+using ConstPixels = PixelRows<const std::uint32_t>;
 
 Pixels writable(QImage& image) {
     return Pixels{reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<int>(image.bytesPerLine() / 4)};
 }
 
-Pixels readable(const QImage& image) {
-    return Pixels{const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(image.constBits())),
-                  static_cast<int>(image.bytesPerLine() / 4)};
+ConstPixels readable(const QImage& image) {
+    return ConstPixels{reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                       static_cast<int>(image.bytesPerLine() / 4)};
 }
 
 template <RasterOp op>
@@ -134,7 +137,7 @@ bool clipTransfer(int& dx, int& dy, int& w, int& h, int& sx, int& sy, int dw, in
 }
 
 template <RasterOp op>
-void blitRows(Pixels out, int dx, int dy, int w, int h, Pixels in, int sx, int sy, bool sameSurface) {
+void blitRows(Pixels out, int dx, int dy, int w, int h, ConstPixels in, int sx, int sy, bool sameSurface) {
     if (sameSurface) {
         // Overlapping rows: walk away from the rows still to be read.
         const bool upwards = dy > sy;
@@ -184,7 +187,7 @@ private:
 
 // Destination columns c0 .. c1 - 1 and rows r0 .. r1 - 1 of the rectangle to.
 template <RasterOp op>
-void stretchRows(Pixels out, Rect to, int c0, int c1, int r0, int r1, Pixels in, Size source, Rect from) {
+void stretchRows(Pixels out, Rect to, int c0, int c1, int r0, int r1, ConstPixels in, Size source, Rect from) {
     CentreSampler sy(from.y, from.h, to.h, r0);
     for (int r = r0; r < r1; ++r, sy.next()) {
         if (sy.value() < 0 || sy.value() >= source.h) continue;
@@ -231,7 +234,7 @@ void Surface::blit(RasterOp op, int dx, int dy, int w, int h, const Surface& sou
     if (!clipTransfer(dx, dy, w, h, sx, sy, width(), height(), source.width(), source.height())) return;
     const bool same = &source == this;
     const Pixels out = writable(image_);
-    const Pixels in = same ? out : readable(source.image_);
+    const ConstPixels in = same ? ConstPixels{out.bits, out.stride} : readable(source.image_);
     switch (op) {
         case RasterOp::Copy:
             blitRows<RasterOp::Copy>(out, dx, dy, w, h, in, sx, sy, same);
@@ -255,29 +258,25 @@ void Surface::blitPair(int dx, int dy, int w, int h, const Surface& paint, const
     }
     if (!clipTransfer(dx, dy, w, h, sx, sy, width(), height(), paint.width(), paint.height())) return;
     const Pixels out = writable(image_);
-    const Pixels p = readable(paint.image_);
-    const Pixels m = readable(mask.image_);
+    const ConstPixels p = readable(paint.image_);
+    const ConstPixels m = readable(mask.image_);
     for (int row = 0; row < h; ++row) pairRow(out.row(dy + row) + dx, p.row(sy + row) + sx, m.row(sy + row) + sx, w);
     renewTiles(dx, dy, w, h);
 }
 
 void Surface::stretchBlit(RasterOp op, Rect dest, const Surface& source, Rect src) {
     if (dest.w <= 0 || dest.h <= 0 || src.w <= 0 || src.h <= 0 || isNull() || source.isNull()) return;
-    if (&source == this) {
-        // A stretch within one surface would read pixels it has already
-        // written; going through a copy of the source keeps it exact.
-        const Surface copy(source.image_.copy());
-        stretchBlit(op, dest, copy, src);
-        return;
-    }
     // Destination columns and rows that lie inside this surface.
     const int c0 = std::max(0, -dest.x);
     const int c1 = std::min(dest.w, width() - dest.x);
     const int r0 = std::max(0, -dest.y);
     const int r1 = std::min(dest.h, height() - dest.y);
     if (c0 >= c1 || r0 >= r1) return;
+    // A stretch within one surface would read pixels it has already written;
+    // reading from a copy keeps it exact.
+    const QImage copy = &source == this ? image_.copy() : QImage();
     const Pixels out = writable(image_);
-    const Pixels in = readable(source.image_);
+    const ConstPixels in = readable(&source == this ? copy : source.image_);
     switch (op) {
         case RasterOp::Copy: stretchRows<RasterOp::Copy>(out, dest, c0, c1, r0, r1, in, source.size(), src); break;
         case RasterOp::Or: stretchRows<RasterOp::Or>(out, dest, c0, c1, r0, r1, in, source.size(), src); break;
