@@ -314,20 +314,26 @@ void Surface::inheritTiles(int dx, int dy, int w, int h, const Surface& source, 
         renewTiles(dx, dy, w, h);
         return;
     }
+    // The whole of an equal surface, as each tick copies the maze background.
+    if (dx == 0 && dy == 0 && sx == 0 && sy == 0 && size() == Size{w, h} && source.size() == size()) {
+        std::copy(source.tileIds_.begin(), source.tileIds_.end(), tileIds_.begin());
+        return;
+    }
+    const int surfaceW = width(), surfaceH = height(), sourceW = source.width(), sourceH = source.height();
     std::uint64_t serial = 0;
     for (int tr = dy / kTile; tr <= (dy + h - 1) / kTile; ++tr) {
         const int top = tr * kTile;
-        const int tileH = std::min(kTile, height() - top);
+        const int tileH = std::min(kTile, surfaceH - top);
         const int sourceRow = (top - dy + sy) / kTile;
         const bool rowsCovered = top >= dy && top + tileH <= dy + h;
-        const bool rowsMatch = rowsCovered && std::min(kTile, source.height() - sourceRow * kTile) == tileH;
+        const bool rowsMatch = rowsCovered && std::min(kTile, sourceH - sourceRow * kTile) == tileH;
         for (int tc = dx / kTile; tc <= (dx + w - 1) / kTile; ++tc) {
             const int left = tc * kTile;
-            const int tileW = std::min(kTile, width() - left);
+            const int tileW = std::min(kTile, surfaceW - left);
             const int sourceCol = (left - dx + sx) / kTile;
             const int index = tr * tileColumns_ + tc;
             const bool covered = rowsMatch && left >= dx && left + tileW <= dx + w &&
-                                 std::min(kTile, source.width() - sourceCol * kTile) == tileW;
+                                 std::min(kTile, sourceW - sourceCol * kTile) == tileW;
             if (covered) {
                 tileIds_[index] = source.tileIds_[sourceRow * source.tileColumns_ + sourceCol];
             } else {
