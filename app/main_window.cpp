@@ -442,7 +442,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     enforceSizeRule();
-    if (sizeRule_ == SizeRuleMode::AspectHint && isVisible()) x11::addAspectHint(this);
+    if (sizeRule_ == SizeRuleMode::AspectHint && isVisible()) x11::addAspectHint(this, menuBarHeight(width()));
     const QSize client = canvas_->size();
     const bool sized = client != lastClientSize_;
     lastClientSize_ = client;
@@ -531,16 +531,14 @@ int MainWindow::menuBarHeight(int width) const {
     return wrapped > 0 ? wrapped : menuBar()->sizeHint().height();
 }
 
-// For a window manager: the menu bar as the base size, even widths, the
-// narrowest window, and the 2:1 ratio of what is left.
+// For a window manager: the narrowest and the widest window, and the 2:1
+// ratio of what is left below the menu bar, in even widths.
 void MainWindow::applySizeHints() {
     if (sizeRule_ != SizeRuleMode::AspectHint) return;
     const int bar = menuBarHeight(width());
-    setBaseSize(0, bar);
-    setSizeIncrement(2, 1);
     setMinimumSize(kMinClientWidth, kMinClientWidth / 2 + bar);
     setMaximumWidth(screen_.screenWidth - 2 * screen_.frameWidth);
-    if (isVisible()) x11::addAspectHint(this);
+    if (isVisible()) x11::addAspectHint(this, bar);
 }
 
 // --- The menu and the hidden-menu mode --------------------------------------

@@ -20,9 +20,13 @@ namespace {
 
 // WM_SIZE_HINTS (ICCCM 4.1.2.3): 18 32-bit fields.
 constexpr int kSizeHintsFields = 18;
-constexpr std::uint32_t kAspectFlag = 1u << 7;  // PAspect
+constexpr std::uint32_t kResizeIncFlag = 1u << 6;  // PResizeInc
+constexpr std::uint32_t kAspectFlag = 1u << 7;     // PAspect
+constexpr std::uint32_t kBaseSizeFlag = 1u << 8;   // PBaseSize
 constexpr int kFlagsField = 0;
+constexpr int kResizeIncField = 9;   // width, height
 constexpr int kMinAspectField = 11;  // numerator, denominator, then the maximum's two
+constexpr int kBaseSizeField = 15;   // width, height
 
 xcb_connection_t* connection() {
     auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -56,7 +60,7 @@ bool windowManagerRunning() {
     return reply && xcb_get_property_value_length(reply.get()) >= 4;
 }
 
-void addAspectHint(QWidget* window) {
+void addAspectHint(QWidget* window, int baseHeight) {
     xcb_connection_t* c = connection();
     if (c == nullptr || window == nullptr) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -69,7 +73,11 @@ void addAspectHint(QWidget* window) {
         const int bytes = std::min<int>(xcb_get_property_value_length(reply.get()), sizeof(hints));
         std::memcpy(hints.data(), xcb_get_property_value(reply.get()), static_cast<std::size_t>(bytes));
     }
-    hints[kFlagsField] |= kAspectFlag;
+    hints[kFlagsField] |= kAspectFlag | kBaseSizeFlag | kResizeIncFlag;
+    hints[kResizeIncField] = 2;
+    hints[kResizeIncField + 1] = 1;
+    hints[kBaseSizeField] = 0;
+    hints[kBaseSizeField + 1] = static_cast<std::uint32_t>(std::max(baseHeight, 0));
     hints[kMinAspectField] = 2;
     hints[kMinAspectField + 1] = 1;
     hints[kMinAspectField + 2] = 2;
@@ -94,7 +102,7 @@ bool canConnect() {
 
 bool isX11() { return false; }
 bool windowManagerRunning() { return false; }
-void addAspectHint(QWidget*) {}
+void addAspectHint(QWidget*, int) {}
 void flush() {}
 bool canConnect() { return true; }
 

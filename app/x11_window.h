@@ -9,12 +9,12 @@ bool isX11();
 // Whether an EWMH window manager runs on the X server (_NET_SUPPORTING_WM_CHECK
 // on the root window). Without one, nobody honours size hints.
 bool windowManagerRunning();
-// Adds the 2:1 aspect ratio to the window's WM_NORMAL_HINTS, which Qt writes
-// without one. The window manager subtracts the base size (set through
-// QWidget::setBaseSize: the menu bar's height) before it applies the ratio, so
-// it is the picture below the menu bar that stays 2:1. Qt rewrites the hints
+// Adds to the window's WM_NORMAL_HINTS what Qt does not write: the 2:1
+// aspect ratio, with the menu bar's height as base size (the window manager
+// subtracts the base size before it applies the ratio, so it is the picture
+// below the menu bar that stays 2:1), and even widths. Qt rewrites the hints
 // whenever the size constraints change, so call it again after every change.
-void addAspectHint(QWidget* window);
+void addAspectHint(QWidget* window, int baseHeight);
 // Sends what Qt has queued for the X server now, for the caption blinking,
 // which keeps the window thread busy while it runs.
 void flush();
