@@ -216,6 +216,10 @@ void MainWindow::clientResized() {
     clientHeight_ = picture.height();
     const qreal ratio = canvas_->devicePixelRatioF();
     presenter_.resize(Size{qRound(picture.width() * ratio), qRound(picture.height() * ratio)});
+    // Mode X on a screen with more than one device pixel to the pixel: the
+    // 900 x 450 client area is the frame's own size, so stretching it is an
+    // exact multiple, as crisp as the 1:1 copy and not a quarter of the window.
+    modeXStretches_ = ratio != 1.0 && picture.size() == QSize(kModeXClientWidth, kModeXClientHeight);
     // Like a window class that redraws on every change of size.
     recomposePending_ = true;
 }
@@ -280,6 +284,7 @@ QImage MainWindow::shownFrame() const { return presenter_.picture(); }
 Size MainWindow::clientSize() { return Size{clientWidth_.load(), clientHeight_.load()}; }
 
 void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
+    if (scale == FrameScale::Unscaled && modeXStretches_) scale = FrameScale::Stretched;
     presenter_.present(frame, scale);
     if (QThread::currentThread() == thread()) {
         if (inPaint_) return;

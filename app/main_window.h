@@ -208,6 +208,7 @@ private:
     std::atomic<bool> updatePosted_ = false;
     std::atomic<int> clientWidth_ = 0;
     std::atomic<int> clientHeight_ = 0;
+    std::atomic<bool> modeXStretches_ = false;
 
     // The ghost-contact hand-over with the game thread.
     std::mutex contactMutex_;
