@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite: once in the
 # normal build (warnings are errors), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero when anything fails.
+# UndefinedBehaviorSanitizer, and the threaded tests under ThreadSanitizer.
+# Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,5 +18,11 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh asan -DKNUSPOLIN_WERROR=ON
 ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --timeout 900
+
+# ThreadSanitizer over the tests labelled "threaded": the real game thread
+# against a fake window thread. Any report fails the test.
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+scripts/build.sh tsan -DKNUSPOLIN_WERROR=ON
+ctest --test-dir build/tsan -L threaded --output-on-failure --timeout 900
 
 echo "All tests passed."

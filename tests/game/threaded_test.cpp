@@ -1,0 +1,341 @@
+// The real game thread against a fake window thread: steering, paints,
+// level changes and contacts from both sides, and shut-downs at random
+// moments, also inside the sequences and during a contact hand-over. Run
+// under ThreadSanitizer it must show no report, and it must never hang.
+#include "game/game.h"
+#include "platform/null_services.h"
+#include "support/grids.h"
+#include "support/watchdog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace knuspolin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Virtual time for both threads, with a short real nap per wait so that a
+// polling thread does not starve the other one.
+class NappingClock final : public Clock {
+public:
+    std::uint32_t nowMs() override { return time_.nowMs(); }
+    void sleepMs(int ms) override {
+        time_.advance(ms);
+        std::this_thread::sleep_for(20us);
+    }
+
+private:
+    VirtualClock time_;
+};
+
+enum class ShutDownMoment { Idle, WhileTicking, InsideAnimation, InsideMessageBox, DuringHandOver };
+
+// The window thread, played by the test's own thread: a queue of posted
+// events, a contact send that waits in slices and gives up on shut-down,
+// modal boxes that run a few queued events as a modal loop does.
+class FakeWindow final : public Shell, public HighscoreDialogs {
+public:
+    FakeWindow(std::uint32_t seed, ShutDownMoment moment, QString levelPath)
+        : rng_(seed), moment_(moment), levelPath_(std::move(levelPath)) {}
+
+    void attach(Game& game) { game_ = &game; }
+
+    // Acts for a while, then closes the window at the round's moment.
+    void run(int actionsBeforeClosing) {
+        window_ = std::this_thread::get_id();
+        for (int i = 0; !closed_; ++i) {
+            while (!closed_ && runOneEvent()) {
+            }
+            if (closed_) break;
+            if (i == actionsBeforeClosing) armed_ = true;
+            if (armed_ && moment_ == ShutDownMoment::Idle) {
+                closeAsPlanned();
+                break;
+            }
+            if (armed_ && i > actionsBeforeClosing + 3000) {
+                closeWindow();  // the moment did not come
+                break;
+            }
+            if (armed_ && moment_ == ShutDownMoment::WhileTicking) {
+                steer();
+                std::this_thread::sleep_for(std::chrono::microseconds(pick(0, 200)));
+                closeAsPlanned();
+                break;
+            }
+            act();
+            waitForTheGameThread();
+        }
+    }
+
+    int gameThreadFrames() const { return gameThreadFrames_; }
+    int framesAfterClosing() const { return framesAfterClosing_; }
+    int contacts() const { return contacts_; }
+    int setUps() const { return setUps_; }
+    // Closed at the round's moment rather than by the fallback.
+    bool closedAsPlanned() const { return closedAsPlanned_; }
+
+    // Shell.
+    Size clientSize() override { return Size{900, 450}; }
+    void presentFrame(const Surface& frame, FrameScale) override {
+        if (closed_) ++framesAfterClosing_;
+        if (std::this_thread::get_id() != window_) ++gameThreadFrames_;
+        // Reading the frame as the window's front buffer copy would.
+        std::scoped_lock lock(frontMutex_);
+        for (int y = 0; y < frame.height(); y += 37) {
+            for (int x = 0; x < frame.width(); x += 41) frontChecksum_ += frame.pixel(x, y);
+        }
+    }
+    void invalidate() override {
+        ++setUps_;
+        post([this] { game_->repaint(Rect{0, 0, 900, 450}); });
+    }
+    MessageAnswer messageBox(const QString&, const QString&, MessageIcon, MessageButtons buttons) override {
+        // A modal loop handles what is waiting meanwhile.
+        for (int i = 0; i < 3 && !closed_ && runOneEvent(); ++i) {
+        }
+        if (armed_ && moment_ == ShutDownMoment::InsideMessageBox && !closed_) closeAsPlanned();
+        return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+    }
+    void postLevelDone() override {
+        post([this] { game_->handleLevelDone(); });
+    }
+    void sendGhostContact(int collisionCode) override {
+        ++contacts_;
+        auto handled = std::make_shared<std::atomic<bool>>(false);
+        post(
+            [this, collisionCode, handled] {
+                game_->handleGhostContact(collisionCode);
+                *handled = true;
+            },
+            true);
+        while (!*handled && !game_->stopRequested) std::this_thread::sleep_for(50us);
+    }
+    void pumpOneMessage() override {
+        runOneEvent();
+        if (armed_ && moment_ == ShutDownMoment::InsideAnimation && !closed_) closeAsPlanned();
+    }
+
+    // HighscoreDialogs.
+    QString askForName(int, int) override { return QStringLiteral("Tester"); }
+    void runHighscoreCommand() override { game_->resume(); }
+    QDate today() override { return QDate(2024, 1, 1); }
+
+private:
+    struct Event {
+        std::function<void()> run;
+        bool isContact = false;
+    };
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+    void post(std::function<void()> run, bool isContact = false) {
+        std::scoped_lock lock(queueMutex_);
+        if (!closed_) queue_.push_back(Event{std::move(run), isContact});
+    }
+
+    bool runOneEvent() {
+        Event event;
+        {
+            std::scoped_lock lock(queueMutex_);
+            if (queue_.empty()) return false;
+            event = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (event.isContact && armed_ && moment_ == ShutDownMoment::DuringHandOver) {
+            closeAsPlanned();  // the game thread waits in the send: it must be let go
+            return false;
+        }
+        event.run();
+        return true;
+    }
+
+    void closeAsPlanned() {
+        closedAsPlanned_ = true;
+        closeWindow();
+    }
+
+    void closeWindow() {
+        game_->shutDown();
+        closed_ = true;
+        std::scoped_lock lock(queueMutex_);
+        queue_.clear();
+    }
+
+    // Paces the window by the game: while the game runs, the next action
+    // waits for a tick (or a short while), whatever a tick costs in this build.
+    void waitForTheGameThread() {
+        const int before = gameThreadFrames_;
+        const auto giveUp = std::chrono::steady_clock::now() + 20ms;
+        while (!game_->paused && gameThreadFrames_ == before && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(20us);
+        }
+    }
+
+    void steer() {
+        game_->requestDirection(pick(0, 3));
+        game_->startPlay();
+    }
+
+    // One thing a user or the window might do.
+    void act() {
+        Game& game = *game_;
+        const int what = pick(0, 999);
+        if (what < 200) {
+            steer();
+        } else if (what < 230) {
+            game.repaint(Rect{0, 0, 900, 450});
+        } else if (what < 320) {
+            // Nothing: the game thread ticks meanwhile.
+        } else if (what < 330) {
+            game.pause();
+        } else if (what < 340) {
+            game.resume();
+        } else if (what < 342 || (what < 400 && game.gameEnded)) {
+            game.newGame();
+        } else if (what < 343) {
+            game.setIntelligence(pick(1, 4));
+            game.restartLevel();
+        } else if (what < 344) {
+            game.startAtPasswordLevel(pick(0, 25));
+        } else if (what < 346) {
+            // The load command with a small level that is soon cleared.
+            game.pause();
+            if (game.setUpLevel(0, levelPath_) == SetUpResult::Done) {
+                game.setLives(2);
+                game.setScore(0);
+                invalidate();
+            }
+        } else if (what < 366) {
+            // Close to the next extra life, so that the game thread grows icons.
+            std::scoped_lock lock(game.stateMutex());
+            game.setScore(game.nextLifeStep * game.intelligence * 2000 - 20);
+        } else if (what < 380) {
+            game.setAnimSpeed(pick(0, 5));
+            game.setTickDelay(pick(0, 1));
+            game.setModeX(pick(0, 1));
+            game.setSound(pick(0, 1));
+        } else if (what < 385) {
+            game.reseedWindowRandom(static_cast<std::uint32_t>(pick(0, 1 << 30)));
+        }
+    }
+
+    std::mt19937 rng_;
+    ShutDownMoment moment_;
+    QString levelPath_;
+    Game* game_ = nullptr;
+    std::thread::id window_;
+    bool armed_ = false;
+    bool closedAsPlanned_ = false;
+    std::atomic<bool> closed_ = false;
+    std::mutex queueMutex_;
+    std::deque<Event> queue_;
+    std::mutex frontMutex_;
+    std::uint64_t frontChecksum_ = 0;
+    std::atomic<int> gameThreadFrames_ = 0;
+    std::atomic<int> framesAfterClosing_ = 0;
+    std::atomic<int> contacts_ = 0;
+    int setUps_ = 0;
+};
+
+TEST(GameThread, RunsAgainstTheWindowThreadAndShutsDownCleanlyAtAnyMoment) {
+    testing::Watchdog watchdog(std::chrono::seconds(600), "the threaded game test");
+    QTemporaryDir folder;
+    const QString levelPath = folder.filePath(QStringLiteral("tiny.lev"));
+    {
+        QFile file(levelPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing::gridToText(testing::gridFromText("YYYYYYY\n"
+                                                             "YIIPIXY\n"
+                                                             "YYYYYYY\n"
+                                                             "YZYYYZY\n"))
+                       .c_str());
+    }
+
+    const ShutDownMoment moments[] = {ShutDownMoment::Idle, ShutDownMoment::WhileTicking,
+                                      ShutDownMoment::InsideAnimation, ShutDownMoment::InsideMessageBox,
+                                      ShutDownMoment::DuringHandOver};
+    std::mt19937 rng(2024);
+    int frames = 0;
+    int contacts = 0;
+    int setUps = 0;
+    std::map<ShutDownMoment, int> planned;
+    constexpr int kRounds = 20;
+    // Levels with many ghosts catch the figure more often.
+    const int levels[] = {0, 13, 16, 20, 25, 6, 2};
+    for (int round = 0; round < kRounds; ++round) {
+        const ShutDownMoment moment = moments[round % std::size(moments)];
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto roundStart = std::chrono::steady_clock::now();
+        NappingClock clock;
+        Random windowRandom(static_cast<std::uint32_t>(round));
+        NullSoundPlayer sound;
+        FakeWindow window(rng(), moment, levelPath);
+        Game game(GameServices{clock, windowRandom, sound, window, nullptr, &window});
+        window.attach(game);
+
+        game.startUp();
+        game.setIntelligence(1 + round % 4);
+        game.setUpLevel(levels[round % std::size(levels)], Game::kBuiltinSource);
+        game.setLives(2);
+        game.setScore(0);
+        window.invalidate();
+        window.run(std::uniform_int_distribution<int>(100, 1500)(rng));
+
+        EXPECT_EQ(game.stopRequested, 1);
+        std::this_thread::sleep_for(2ms);
+        EXPECT_EQ(window.framesAfterClosing(), 0) << "nothing is drawn once the game has shut down";
+        frames += window.gameThreadFrames();
+        if (window.closedAsPlanned()) ++planned[moment];
+        if (qEnvironmentVariableIsSet("KNUSPOLIN_THREADED_TRACE")) {
+            std::printf("round %d moment %d: %d frames, %d contacts, %d set-ups, %s, %lld ms\n", round,
+                        static_cast<int>(moment), window.gameThreadFrames(), window.contacts(), window.setUps(),
+                        window.closedAsPlanned() ? "as planned" : "fallback",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - roundStart)
+                                                   .count()));
+            std::fflush(stdout);
+        }
+        contacts += window.contacts();
+        setUps += window.setUps();
+    }
+    std::printf("%d frames from the game thread, %d contacts, %d set-ups\n", frames, contacts, setUps);
+    EXPECT_GT(frames, 2000);
+    EXPECT_GT(contacts, 5);
+    EXPECT_GT(setUps, 50);
+    for (const ShutDownMoment moment : {ShutDownMoment::WhileTicking, ShutDownMoment::InsideAnimation,
+                                        ShutDownMoment::InsideMessageBox, ShutDownMoment::DuringHandOver}) {
+        EXPECT_GT(planned[moment], 0) << "shut down at moment " << static_cast<int>(moment);
+    }
+}
+
+// A game destroyed without a shut-down still ends its thread.
+TEST(GameThread, EndsWithTheGameEvenWithoutAShutDown) {
+    testing::Watchdog watchdog(std::chrono::seconds(120), "the game's own end");
+    NappingClock clock;
+    Random windowRandom(1);
+    NullSoundPlayer sound;
+    NullShell shell;
+    {
+        Game game(GameServices{clock, windowRandom, sound, shell});
+        game.startUp();
+        ASSERT_EQ(game.setUpLevel(0, Game::kBuiltinSource), SetUpResult::Done);
+        game.startPlay();
+        std::this_thread::sleep_for(5ms);
+    }
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace knuspolin
