@@ -83,6 +83,7 @@ public:
     int framesAfterClosing() const { return framesAfterClosing_; }
     int contacts() const { return contacts_; }
     int setUps() const { return setUps_; }
+    int levelsDone() const { return levelsDone_; }
     // Closed at the round's moment rather than by the fallback.
     bool closedAsPlanned() const { return closedAsPlanned_; }
 
@@ -109,6 +110,7 @@ public:
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
     void postLevelDone() override {
+        ++levelsDone_;
         post([this] { game_->handleLevelDone(); });
     }
     void sendGhostContact(int collisionCode) override {
@@ -246,6 +248,7 @@ private:
     std::atomic<int> gameThreadFrames_ = 0;
     std::atomic<int> framesAfterClosing_ = 0;
     std::atomic<int> contacts_ = 0;
+    std::atomic<int> levelsDone_ = 0;
     int setUps_ = 0;
 };
 
@@ -270,6 +273,7 @@ TEST(GameThread, RunsAgainstTheWindowThreadAndShutsDownCleanlyAtAnyMoment) {
     int frames = 0;
     int contacts = 0;
     int setUps = 0;
+    int levelsDone = 0;
     std::map<ShutDownMoment, int> planned;
     constexpr int kRounds = 20;
     // Levels with many ghosts catch the figure more often.
@@ -309,11 +313,14 @@ TEST(GameThread, RunsAgainstTheWindowThreadAndShutsDownCleanlyAtAnyMoment) {
         }
         contacts += window.contacts();
         setUps += window.setUps();
+        levelsDone += window.levelsDone();
     }
-    std::printf("%d frames from the game thread, %d contacts, %d set-ups\n", frames, contacts, setUps);
+    std::printf("%d frames from the game thread, %d contacts, %d set-ups, %d levels done\n", frames, contacts, setUps,
+                levelsDone);
     EXPECT_GT(frames, 2000);
     EXPECT_GT(contacts, 5);
     EXPECT_GT(setUps, 50);
+    EXPECT_GT(levelsDone, 0);
     for (const ShutDownMoment moment : {ShutDownMoment::WhileTicking, ShutDownMoment::InsideAnimation,
                                         ShutDownMoment::InsideMessageBox, ShutDownMoment::DuringHandOver}) {
         EXPECT_GT(planned[moment], 0) << "shut down at moment " << static_cast<int>(moment);
