@@ -13,6 +13,13 @@
 
 namespace knuspolin::testing {
 
+// The figure is walled in on (1, 2); a large and a small pill lie out of its
+// reach, so the level never ends.
+inline constexpr std::string_view kStandingFigure =
+    "YYYYYY\n"
+    "YYYYYY\n"
+    "YPYXIY\n";
+
 // A game with every service logged, contacts handled at once as if sent,
 // and grids of the test's own played as user levels.
 class FlowTest : public ::testing::Test {

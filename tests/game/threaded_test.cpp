@@ -2,6 +2,7 @@
 // level changes and contacts from both sides, and shut-downs at random
 // moments, also inside the sequences and during a contact hand-over. Run
 // under ThreadSanitizer it must show no report, and it must never hang.
+#include "flow_fixture.h"
 #include "game/game.h"
 #include "platform/null_services.h"
 #include "support/grids.h"
@@ -342,6 +343,53 @@ TEST(GameThread, EndsWithTheGameEvenWithoutAShutDown) {
         std::this_thread::sleep_for(5ms);
     }
     SUCCEED();
+}
+
+using testing::FlowTest;
+
+// The game thread on virtual time: paused it polls every 50 ms; running, it
+// polls every 10 ms and starts a tick only once more than tickDelayMs has
+// passed since the previous tick started.
+class PollingTest : public FlowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PollingTest, TicksStartMoreThanTheDelayApart) {
+    const int delay = GetParam();
+    playGrid(testing::kStandingFigure);
+    game.setTickDelay(delay);
+    int pausedPolls = 0;
+    platform.clock.onSleep = [&](int ms) {
+        if (ms == 50 && ++pausedPolls == 3) steer(kLeft);
+    };
+    std::vector<std::uint32_t> tickTimes;
+    platform.shell.onFrame = [&] {
+        tickTimes.push_back(platform.clock.nowMs());
+        if (tickTimes.size() == 20) game.stopRequested = 1;
+    };
+
+    std::thread gameThread([&] { game.runGameThread(); });
+    gameThread.join();
+
+    ASSERT_EQ(tickTimes.size(), 20u);
+    for (std::size_t i = 1; i < tickTimes.size(); ++i) {
+        const std::uint32_t apart = tickTimes[i] - tickTimes[i - 1];
+        EXPECT_GE(apart, static_cast<std::uint32_t>(delay + 1));
+        EXPECT_LT(apart, static_cast<std::uint32_t>(delay + 1 + 10)) << "polled every 10 ms";
+    }
+    const std::vector<std::string> sleeps = platform.log.only({"sleep"});
+    ASSERT_GE(sleeps.size(), 3u);
+    for (std::size_t i = 0; i < sleeps.size(); ++i) {
+        EXPECT_EQ(sleeps[i], i < 3 ? "sleep 50" : "sleep 10") << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, PollingTest, ::testing::Values(0, 7, 50));
+
+TEST_F(FlowTest, TheGameThreadLeavesItsLoopWhenStopIsRequested) {
+    playGrid(testing::kStandingFigure);
+    game.stopRequested = 1;
+    std::thread gameThread([&] { game.runGameThread(); });
+    gameThread.join();
+    EXPECT_TRUE(log().empty());
 }
 
 }  // namespace

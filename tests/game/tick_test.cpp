@@ -1,26 +1,16 @@
-// The tick: its frame, the pill animation, contacts, and the game thread's
-// polling rule on virtual time.
+// The tick: its frame, the pill animation and contacts.
 #include "flow_fixture.h"
-
-#include <thread>
 
 namespace knuspolin {
 namespace {
 
 using testing::FlowTest;
 
-// The figure is walled in on (1, 2); a large and a small pill lie out of its
-// reach, so the level never ends.
-constexpr std::string_view kStandingFigure =
-    "YYYYYY\n"
-    "YYYYYY\n"
-    "YPYXIY\n";
-
 class PillAnimationTest : public FlowTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PillAnimationTest, PillsTurnOnEveryDelayPlusOneTick) {
     const int delay = GetParam();
-    playGrid(kStandingFigure);
+    playGrid(testing::kStandingFigure);
     game.setAnimSpeed(5 - delay);
     steer(kLeft);
     for (int tick = 1; tick <= 14; ++tick) {
@@ -32,7 +22,7 @@ TEST_P(PillAnimationTest, PillsTurnOnEveryDelayPlusOneTick) {
 INSTANTIATE_TEST_SUITE_P(Delays, PillAnimationTest, ::testing::Values(0, 5));
 
 TEST_F(FlowTest, EachTickShowsOneFrameAndNoneRunsWhilePaused) {
-    playGrid(kStandingFigure);
+    playGrid(testing::kStandingFigure);
     EXPECT_FALSE(game.runTick(gameRandom)) << "waiting for the first steering key";
     steer(kLeft);
     EXPECT_TRUE(game.runTick(gameRandom));
@@ -44,7 +34,7 @@ TEST_F(FlowTest, EachTickShowsOneFrameAndNoneRunsWhilePaused) {
 }
 
 TEST_F(FlowTest, TheTickShowsTheBackBufferItComposed) {
-    playGrid(kStandingFigure);
+    playGrid(testing::kStandingFigure);
     platform.shell.keepFrames = true;
     steer(kLeft);
     game.runTick(gameRandom);
@@ -89,51 +79,6 @@ TEST_F(FlowTest, TheGhostsLearnTheNewTileBeforeItsPillsAreEaten) {
     steer(kLeft);
     ASSERT_TRUE(tickUntil("cue 268", 20));
     EXPECT_EQ(targetAtCue, (TilePos{1, 1}));
-}
-
-// The game thread on virtual time: paused it polls every 50 ms; running, it
-// polls every 10 ms and starts a tick only once more than tickDelayMs has
-// passed since the previous tick started.
-class PollingTest : public FlowTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PollingTest, TicksStartMoreThanTheDelayApart) {
-    const int delay = GetParam();
-    playGrid(kStandingFigure);
-    game.setTickDelay(delay);
-    int pausedPolls = 0;
-    platform.clock.onSleep = [&](int ms) {
-        if (ms == 50 && ++pausedPolls == 3) steer(kLeft);
-    };
-    std::vector<std::uint32_t> tickTimes;
-    platform.shell.onFrame = [&] {
-        tickTimes.push_back(platform.clock.nowMs());
-        if (tickTimes.size() == 20) game.stopRequested = 1;
-    };
-
-    std::thread gameThread([&] { game.runGameThread(); });
-    gameThread.join();
-
-    ASSERT_EQ(tickTimes.size(), 20u);
-    for (std::size_t i = 1; i < tickTimes.size(); ++i) {
-        const std::uint32_t apart = tickTimes[i] - tickTimes[i - 1];
-        EXPECT_GE(apart, static_cast<std::uint32_t>(delay + 1));
-        EXPECT_LT(apart, static_cast<std::uint32_t>(delay + 1 + 10)) << "polled every 10 ms";
-    }
-    const std::vector<std::string> sleeps = platform.log.only({"sleep"});
-    ASSERT_GE(sleeps.size(), 3u);
-    for (std::size_t i = 0; i < sleeps.size(); ++i) {
-        EXPECT_EQ(sleeps[i], i < 3 ? "sleep 50" : "sleep 10") << i;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Delays, PollingTest, ::testing::Values(0, 7, 50));
-
-TEST_F(FlowTest, TheGameThreadLeavesItsLoopWhenStopIsRequested) {
-    playGrid(kStandingFigure);
-    game.stopRequested = 1;
-    std::thread gameThread([&] { game.runGameThread(); });
-    gameThread.join();
-    EXPECT_TRUE(log().empty());
 }
 
 }  // namespace
