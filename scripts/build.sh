@@ -14,4 +14,7 @@ case "$config" in
 esac
 
 cmake -S . -B "build/$config" -G Ninja "${flags[@]}" "$@"
-cmake --build "build/$config" --parallel "$(nproc)"
+# KNUSPOLIN_TARGETS="a b" builds only those targets (and what they need).
+targets=()
+for t in ${KNUSPOLIN_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "build/$config" --parallel "$(nproc)" "${targets[@]}"

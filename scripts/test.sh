@@ -22,7 +22,8 @@ ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --timeout 
 # ThreadSanitizer over the tests labelled "threaded": the real game thread
 # against a fake window thread. Any report fails the test.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-scripts/build.sh tsan -DKNUSPOLIN_WERROR=ON
+# Only the threaded test programs are built for it.
+KNUSPOLIN_TARGETS="knuspolin_threaded_tests" scripts/build.sh tsan -DKNUSPOLIN_WERROR=ON
 ctest --test-dir build/tsan -L threaded --output-on-failure --timeout 900
 
 echo "All tests passed."
