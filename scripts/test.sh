@@ -26,4 +26,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 KNUSPOLIN_TARGETS="knuspolin_threaded_tests" scripts/build.sh tsan -DKNUSPOLIN_WERROR=ON
 ctest --test-dir build/tsan -L threaded --output-on-failure --timeout 900
 
+# Each libFuzzer target for a short while (clang, ASan + UBSan) on its seed corpus.
+scripts/fuzz.sh 30
+
 echo "All tests passed."
