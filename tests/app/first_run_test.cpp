@@ -125,14 +125,17 @@ TEST_F(FirstRunTest, ADamagedSettingsFileIsNoFirstStartAndIsLeftAlone) {
     damaged.close();
 
     QtStart start(font, fontFolder());
-    EXPECT_EQ(start.store.status(), StoreStatus::Unreadable);
+    EXPECT_EQ(start.store.status(), StoreStatus::Ready);
     const auto [creation, firstPaint] = start.startAndShow();
     EXPECT_TRUE(creation.empty());
     EXPECT_EQ(firstPaint, (std::vector<QString>{"Level 1"}));
-    EXPECT_EQ(start.window->game().pillAnimDelay, 2) << "unreadable values give the defaults";
+    EXPECT_EQ(start.window->game().pillAnimDelay, 1) << "what can be read is taken";
     start.window->runCommand(40005);
-    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
-    EXPECT_EQ(damaged.readAll(), content);
+    start.store.flush();
+    QFile aside(settingsFile() + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << "the damaged file is kept beside the new one";
+    EXPECT_EQ(aside.readAll(), content);
+    aside.remove();
 }
 
 TEST(ColourDepthNotice, OnlyForEightBitsAndForMoreThanSixteen) {
