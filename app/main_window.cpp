@@ -299,20 +299,16 @@ void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
     // One repaint at a time is asked for; frames that come meanwhile
     // add up in the presenter's picture.
     if (!updatePosted_.exchange(true)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                updatePosted_ = false;
-                updateChanged();
-            },
-            Qt::QueuedConnection);
+        fromOtherThreads_.post([this] {
+            updatePosted_ = false;
+            updateChanged();
+        });
     }
 }
 
 void MainWindow::invalidate() {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this] { invalidate(); }, Qt::QueuedConnection);
+        fromOtherThreads_.post([this] { invalidate(); });
         return;
     }
     recomposePending_ = true;
@@ -331,8 +327,7 @@ MessageAnswer MainWindow::messageBox(const QString& text, const QString& caption
 
 void MainWindow::postLevelDone() {
     if (shuttingDown_) return;
-    QMetaObject::invokeMethod(
-        this, [this] { handleLevelDone(); }, Qt::QueuedConnection);
+    fromOtherThreads_.post([this] { handleLevelDone(); });
 }
 
 // The game thread waits here, inside its tick, until the window thread has
@@ -341,17 +336,14 @@ void MainWindow::sendGhostContact(int collisionCode) {
     std::unique_lock lock(contactMutex_);
     if (shuttingDown_) return;
     const int ticket = contactsServed_ + 1;
-    QMetaObject::invokeMethod(
-        this,
-        [this, collisionCode] {
-            if (!destroyed_) handleGhostContact(collisionCode);
-            {
-                std::scoped_lock served(contactMutex_);
-                ++contactsServed_;
-            }
-            contactDone_.notify_all();
-        },
-        Qt::QueuedConnection);
+    fromOtherThreads_.post([this, collisionCode] {
+        if (!destroyed_) handleGhostContact(collisionCode);
+        {
+            std::scoped_lock served(contactMutex_);
+            ++contactsServed_;
+        }
+        contactDone_.notify_all();
+    });
     // In short slices: shut-down may begin from inside the handler itself.
     while (contactsServed_ < ticket && !shuttingDown_ && game_.stopRequested == 0) {
         contactDone_.wait_for(lock, std::chrono::milliseconds(20));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/game_menu.h"
+#include "app/window_thread_calls.h"
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "platform/clock.h"
@@ -172,6 +173,8 @@ private:
     WindowServices services_;
     WindowOptions options_;
     Random windowRandom_;
+    // Before the game: it outlives the game thread, which posts to it.
+    WindowThreadCalls fromOtherThreads_;
     Game game_;
 
     Canvas* canvas_ = nullptr;

@@ -26,8 +26,7 @@ void QtSoundPlayer::play(int cueId) {
         start(cueId);
         return;
     }
-    QMetaObject::invokeMethod(
-        this, [this, cueId] { start(cueId); }, Qt::QueuedConnection);
+    fromOtherThreads_.post([this, cueId] { start(cueId); });
 }
 
 void QtSoundPlayer::start(int cueId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window_thread_calls.h"
 #include "platform/sound_player.h"
 
 #include <QObject>
@@ -12,8 +13,9 @@ namespace knuspolin {
 
 // Plays the cues from the game's resources ("qrc:/sounds/<id>.wav") with one
 // QSoundEffect per cue. QSoundEffect works only on the thread it lives on, so
-// a cue asked for on another thread is handed to the GUI thread as a queued
-// call; on the GUI thread it starts at once, also inside a blocking animation.
+// a cue asked for on another thread is handed to the GUI thread (see
+// WindowThreadCalls); on the GUI thread it starts at once, also inside a
+// blocking animation.
 // Only one cue sounds at a time: a new one stops the one playing. Nothing ever
 // waits for a cue to end, so a machine without an audio device stays silent
 // and never hangs.
@@ -37,6 +39,7 @@ private:
     std::array<Effect, 11> effects_{};
     QSoundEffect* playing_ = nullptr;
     int lastStarted_ = -1;
+    WindowThreadCalls fromOtherThreads_;
 };
 
 }  // namespace knuspolin
