@@ -107,7 +107,9 @@ void MainWindow::chooseLevelFile() {
         return;
     }
     const QString openError = QStringLiteral("Die angegebene Datei \n\n%1\n\nkann nicht geöffnet werden.").arg(path);
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: opening a pipe named x.lev waits for a
+    // writer, for ever.
+    if (QFile probe(path); !file.isFile() || !probe.open(QIODevice::ReadOnly)) {
         messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
         return;
     }
