@@ -92,6 +92,8 @@ public:
     // Reads a user level into grid and sets userLevelPath and userLevelName;
     // false when the file cannot be opened (then nothing is changed).
     bool readLevelFile(const QString& path);
+    // A user level has a path; its name may be anything, "-" included.
+    bool isUserLevel() const { return !userLevelPath.isEmpty(); }
 
     // Pictures and frames (pictures.cpp, frame.cpp).
     void loadPictures();

@@ -42,6 +42,7 @@ SetUpResult Game::setUpLevel(int index, const QString& source) {
     pillsLeft = 0;
     gameEnded = 0;
     userLevelName = kBuiltinSource;
+    userLevelPath.clear();
     if (levelIndex == 0) passwordEarned = 0;
     levelStarted = 0;
 

@@ -89,7 +89,7 @@ void Game::drawGameOverPicture() {
 void Game::completeLevel() {
     std::scoped_lock lock(stateMutex_);
     pause();
-    if (userLevelName != kBuiltinSource) {
+    if (isUserLevel()) {
         // A user level stands alone: no highscore, no password, no next level.
         passwordEarned = 0;
         upperCaseInPlace(userLevelName);
@@ -239,7 +239,7 @@ void Game::restartLevel() {
         passwordEarned = 0;
     }
 
-    if (userLevelName != kBuiltinSource) {
+    if (isUserLevel()) {
         const QString path = userLevelPath;
         const SetUpResult result = setUpLevel(0, path);
         if (result != SetUpResult::Done) {
