@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <climits>
 
@@ -104,9 +105,18 @@ void QtSettingsStore::write(const QString& name, QVariant value) {
 
 // The main loop comes round between commands; inside a dialog (the name of
 // a new highscore, the table after it) the writes wait until it has closed.
+// A dialog that has just been hidden still runs its own loop until its exec
+// returns, before the caller writes what the dialog answered (the name after
+// the points): so only the main loop itself writes the file.
 void QtSettingsStore::flushOnceNoDialogIsOpen() {
-    if (QApplication::activeModalWidget() == nullptr) {
+    constexpr int kRetryMs = 10;
+    const bool inNestedLoop = QThread::currentThread()->loopLevel() > 1;
+    if (QApplication::activeModalWidget() == nullptr && !inNestedLoop) {
         flush();
+        return;
+    }
+    if (QApplication::activeModalWidget() == nullptr) {
+        flushTimer_.start(kRetryMs);
         return;
     }
     if (!dialogWatcher_) {
