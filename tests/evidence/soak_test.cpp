@@ -399,10 +399,14 @@ TEST(Soak, EveryLevelAtEveryIntelligenceKeepsTheGameWhole) {
         counts.ticks, counts.frames, counts.levelsCleared, counts.finales, counts.gameOvers, counts.highscoresEntered,
         counts.contacts, counts.ghostsEaten, counts.newGames);
     EXPECT_GE(counts.ticks, perCombination * kCombinations * 99 / 100);
-    EXPECT_GT(counts.levelsCleared, 0) << "the steering wins levels too";
-    EXPECT_GT(counts.gameOvers, 0);
-    EXPECT_GT(counts.highscoresEntered, 0);
     EXPECT_GT(counts.ghostsEaten, 0);
+    // The short form gives each level a few hundred ticks: too few to clear a
+    // level or lose three lives. The long form must see both.
+    if (budget > kShortFormTicks) {
+        EXPECT_GT(counts.levelsCleared, 0) << "the steering wins levels too";
+        EXPECT_GT(counts.gameOvers, 0);
+        EXPECT_GT(counts.highscoresEntered, 0);
+    }
 }
 
 }  // namespace
