@@ -109,7 +109,9 @@ void QtSettingsStore::write(const QString& name, QVariant value) {
 // returns, before the caller writes what the dialog answered (the name after
 // the points): so only the main loop itself writes the file.
 void QtSettingsStore::flushOnceNoDialogIsOpen() {
-    constexpr int kRetryMs = 10;
+    // Soon after the closing loop has ended, before the caller goes on to
+    // anything the main loop runs next.
+    constexpr int kRetryMs = 1;
     const bool inNestedLoop = QThread::currentThread()->loopLevel() > 1;
     if (QApplication::activeModalWidget() == nullptr && !inNestedLoop) {
         flush();
