@@ -136,6 +136,29 @@ bool clipTransfer(int& dx, int& dy, int& w, int& h, int& sx, int& sy, int dw, in
     return w > 0 && h > 0;
 }
 
+// Each run of tiles whose identity differs, row by row of its band.
+void copyTilesThatDiffer(Pixels out, ConstPixels in, int width, int height, int columns,
+                         std::span<const std::uint64_t> ids, std::span<const std::uint64_t> sourceIds) {
+    const int rows = static_cast<int>(ids.size()) / columns;
+    for (int tr = 0; tr < rows; ++tr) {
+        const int top = tr * kTile;
+        const int bottom = std::min(height, top + kTile);
+        const std::size_t at = static_cast<std::size_t>(tr) * columns;
+        for (int tc = 0; tc < columns;) {
+            if (ids[at + tc] == sourceIds[at + tc]) {
+                ++tc;
+                continue;
+            }
+            const int first = tc;
+            while (tc < columns && ids[at + tc] != sourceIds[at + tc]) ++tc;
+            const int x0 = first * kTile;
+            const std::size_t bytes =
+                static_cast<std::size_t>(std::min(width, tc * kTile) - x0) * sizeof(std::uint32_t);
+            for (int y = top; y < bottom; ++y) std::memcpy(out.row(y) + x0, in.row(y) + x0, bytes);
+        }
+    }
+}
+
 template <RasterOp op>
 void blitRows(Pixels out, int dx, int dy, int w, int h, ConstPixels in, int sx, int sy, bool sameSurface) {
     if (sameSurface) {
@@ -237,6 +260,14 @@ void Surface::blit(RasterOp op, int dx, int dy, int w, int h, const Surface& sou
     const ConstPixels in = same ? ConstPixels{out.bits, out.stride} : readable(source.image_);
     switch (op) {
         case RasterOp::Copy:
+            // The whole of an equal surface, as each tick copies the maze
+            // background: a tile whose identity is the source tile's already
+            // holds its pixels, and only the others are copied.
+            if (!same && dx == 0 && dy == 0 && sx == 0 && sy == 0 && size() == Size{w, h} && source.size() == size()) {
+                copyTilesThatDiffer(out, in, width(), height(), tileColumns_, tileIds_, source.tileIds_);
+                std::copy(source.tileIds_.begin(), source.tileIds_.end(), tileIds_.begin());
+                return;
+            }
             blitRows<RasterOp::Copy>(out, dx, dy, w, h, in, sx, sy, same);
             if (same) {
                 renewTiles(dx, dy, w, h);
