@@ -32,6 +32,7 @@ constexpr Qt::WindowFlags kShownFlags =
 // The hidden-menu mode: a sizing border, no caption.
 constexpr Qt::WindowFlags kHiddenFlags = Qt::Window | Qt::CustomizeWindowHint;
 constexpr int kSizeMoveQuietMs = 300;
+constexpr qint64 kScreenRefreshMs = 16;
 
 const QString kTitle = QStringLiteral("Knuspolin");
 
@@ -129,6 +130,9 @@ MainWindow::MainWindow(const ScreenMetrics& screen, WindowServices services, Win
     sizeMoveEnd_.setSingleShot(true);
     sizeMoveEnd_.setInterval(kSizeMoveQuietMs);
     connect(&sizeMoveEnd_, &QTimer::timeout, this, &MainWindow::endSizeMove);
+    framePacer_.setSingleShot(true);
+    framePacer_.setTimerType(Qt::PreciseTimer);
+    connect(&framePacer_, &QTimer::timeout, this, &MainWindow::showGameThreadFrames);
     qApp->installEventFilter(this);
 }
 
@@ -255,17 +259,26 @@ void MainWindow::paintClient(QPaintEvent*) {
     }
 }
 
-// Asks for a repaint of what the last frames changed.
-void MainWindow::updateChanged() {
-    const Rect changed = presenter_.takeChanged();
-    if (changed.w <= 0 || changed.h <= 0) return;
+// What the last frames changed, in the client area, band by band: the
+// sprites lie far apart, and one rectangle round them all would repaint and
+// send most of the window with every tick.
+QRegion MainWindow::changedArea() {
     const qreal ratio = canvas_->devicePixelRatioF();
     const QRect picture = pictureRect();
-    const QRect area = QRectF(changed.x / ratio, changed.y / ratio, changed.w / ratio, changed.h / ratio)
-                           .toAlignedRect()
-                           .translated(picture.topLeft())
-                           .adjusted(-1, -1, 1, 1);
-    canvas_->update(area);
+    QRegion area;
+    presenter_.takeChangedBands([&](Rect changed) {
+        area += QRectF(changed.x / ratio, changed.y / ratio, changed.w / ratio, changed.h / ratio)
+                    .toAlignedRect()
+                    .translated(picture.topLeft())
+                    .adjusted(-1, -1, 1, 1);
+    });
+    return area;
+}
+
+// Asks for a repaint of what the last frames changed.
+void MainWindow::updateChanged() {
+    const QRegion area = changedArea();
+    if (!area.isEmpty()) canvas_->update(area);
 }
 
 // The first paint of the run announces level 1; the game waits, paused, for
@@ -291,19 +304,29 @@ void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
         // The window thread shows its animation frames at once: it may not
         // return to the event loop before the next one.
         if (canvas_->isVisible()) {
-            presenter_.takeChanged();
-            canvas_->repaint(pictureRect());
+            const QRegion area = changedArea();
+            if (!area.isEmpty()) canvas_->repaint(area);
         }
         return;
     }
     // One repaint at a time is asked for; frames that come meanwhile
     // add up in the presenter's picture.
-    if (!updatePosted_.exchange(true)) {
-        fromOtherThreads_.post([this] {
-            updatePosted_ = false;
-            updateChanged();
-        });
+    if (!updatePosted_.exchange(true)) fromOtherThreads_.post([this] { showGameThreadFrames(); });
+}
+
+// The screen shows some 60 pictures a second, and the game thread ticks
+// faster at Speed 0: a repaint, and its round trip to the display, comes at
+// most once a screen refresh, with all frames presented meanwhile in it.
+// Until then no further wake-up is posted.
+void MainWindow::showGameThreadFrames() {
+    const qint64 since = sinceFramesShown_.isValid() ? sinceFramesShown_.elapsed() : kScreenRefreshMs;
+    if (since < kScreenRefreshMs) {
+        if (!framePacer_.isActive()) framePacer_.start(static_cast<int>(kScreenRefreshMs - since));
+        return;
     }
+    sinceFramesShown_.start();
+    updatePosted_ = false;
+    updateChanged();
 }
 
 void MainWindow::invalidate() {

@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "platform/window_geometry.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include <mutex>
 
 class QDialog;
+class QRegion;
 class QMenu;
 
 namespace knuspolin {
@@ -126,7 +128,9 @@ private:
     void paintClient(QPaintEvent* event);
     void clientResized();
     QRect pictureRect() const;
+    QRegion changedArea();
     void updateChanged();
+    void showGameThreadFrames();
     void showLevelOneNotice();
 
     // Size rule and the window manager's size and move loop.
@@ -209,6 +213,8 @@ private:
     // by either thread; the client area paints only from it.
     FramePresenter presenter_;
     std::atomic<bool> updatePosted_ = false;
+    QTimer framePacer_;
+    QElapsedTimer sinceFramesShown_;
     std::atomic<int> clientWidth_ = 0;
     std::atomic<int> clientHeight_ = 0;
     std::atomic<bool> modeXStretches_ = false;

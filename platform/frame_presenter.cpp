@@ -94,6 +94,7 @@ void FramePresenter::resize(Size target) {
     }
     shownValid_ = false;
     changed_ = Rect{0, 0, target.w, target.h};
+    wholeChanged_ = true;
 }
 
 Size FramePresenter::size() const {
@@ -114,8 +115,14 @@ QImage FramePresenter::picture() const {
 Rect FramePresenter::takeChanged() {
     std::scoped_lock lock(mutex_);
     const Rect changed = changed_;
-    changed_ = Rect{};
+    clearChanged();
     return changed;
+}
+
+void FramePresenter::clearChanged() {
+    changed_ = Rect{};
+    std::fill(changedBands_.begin(), changedBands_.end(), Rect{});
+    wholeChanged_ = false;
 }
 
 void FramePresenter::present(const Surface& frame, FrameScale scale) {
@@ -146,6 +153,7 @@ void FramePresenter::buildMaps(Size source) {
     const std::size_t tiles = static_cast<std::size_t>((source.w + kTile - 1) / kTile) *
                               static_cast<std::size_t>((source.h + kTile - 1) / kTile);
     shownTiles_.assign(tiles, 0);
+    changedBands_.assign(static_cast<std::size_t>((source.h + kTile - 1) / kTile), Rect{});
     mapsFor_ = source;
 }
 
@@ -202,7 +210,7 @@ void FramePresenter::drawSpan(const Surface& frame, const View& view, int sy, in
         const int end = std::min(x1, view.w);
         if (sy >= view.h || x0 >= end) return;
         copyPixels(pictureRow(picture_, sy) + x0, in + x0, end - x0);
-        markChanged(Rect{x0, sy, end - x0, 1});
+        markChanged(Rect{x0, sy, end - x0, 1}, sy);
         return;
     }
     const int y0 = view.rowFirst[sy];
@@ -214,7 +222,7 @@ void FramePresenter::drawSpan(const Surface& frame, const View& view, int sy, in
     stretchRowSpan(first, in, view, x0, x1);
     // The other picture rows that sample this source row are copies.
     for (int y = y0 + 1; y < y1; ++y) copyPixels(pictureRow(picture_, y) + left, first + left, right - left);
-    markChanged(Rect{left, y0, right - left, y1 - y0});
+    markChanged(Rect{left, y0, right - left, y1 - y0}, sy);
 }
 
 void FramePresenter::stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0,
@@ -254,6 +262,10 @@ void FramePresenter::buildShuffleCodes(int sourceWidth) {
 #endif
 }
 
-void FramePresenter::markChanged(Rect r) { changed_ = unite(changed_, r); }
+void FramePresenter::markChanged(Rect r, int sourceRow) {
+    changed_ = unite(changed_, r);
+    Rect& band = changedBands_[static_cast<std::size_t>(sourceRow / kTile)];
+    band = unite(band, r);
+}
 
 }  // namespace knuspolin

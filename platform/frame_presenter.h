@@ -52,6 +52,22 @@ public:
     // The part of the picture redrawn since the last call, in device pixels;
     // empty when nothing changed. For asking the window to repaint just that.
     Rect takeChanged();
+    // The same, as one rectangle for each band of source tile rows in which
+    // something was redrawn: the sprites of a frame lie far apart, and the
+    // one rectangle round them all is most of the picture. Calls
+    // each(Rect) for every band; both forms start afresh afterwards.
+    template <typename Each>
+    void takeChangedBands(Each&& each) {
+        std::scoped_lock lock(mutex_);
+        if (wholeChanged_) {
+            if (changed_.w > 0 && changed_.h > 0) each(changed_);
+        } else {
+            for (const Rect& band : changedBands_) {
+                if (band.w > 0 && band.h > 0) each(band);
+            }
+        }
+        clearChanged();
+    }
 
 private:
     // How source pixels land in the picture for the present in progress.
@@ -73,7 +89,8 @@ private:
     void drawSpan(const Surface& frame, const View& view, int sy, int x0, int x1);
     void buildShuffleCodes(int sourceWidth);
     void stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0, int x1) const;
-    void markChanged(Rect r);
+    void markChanged(Rect r, int sourceRow);
+    void clearChanged();
 
     mutable std::mutex mutex_;
     QImage picture_;
@@ -87,6 +104,8 @@ private:
     std::vector<int> colMap_, rowMap_, colFirst_, rowFirst_;
     std::vector<int> identityMap_;
     Rect changed_{};
+    std::vector<Rect> changedBands_;  // by source tile row
+    bool wholeChanged_ = false;       // the picture was made anew: changed_ is all of it
 };
 
 }  // namespace knuspolin
