@@ -16,9 +16,12 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QTranslator>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -65,6 +68,37 @@ ScreenMetrics readScreenMetrics() {
     return metrics;
 }
 
+// KNUSPOLIN_FIRST_FRAME_STAMP set: once the first frame of the picture has
+// been painted and has reached the display server, prints that moment on the
+// monotonic clock ("first-frame-ns N" on stderr), for bench/measure_game.sh.
+class FirstFrameStamp final : public QObject {
+public:
+    explicit FirstFrameStamp(knuspolin::MainWindow& window) : window_(window) {
+        window_.client()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // After the paint has been handled and its picture sent on.
+        if (event->type() == QEvent::Paint && !done_) QTimer::singleShot(0, this, [this] { stamp(); });
+        return false;
+    }
+
+private:
+    void stamp() {
+        if (done_ || window_.shownFrame().isNull()) return;
+        done_ = true;
+        knuspolin::x11::sync();
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first-frame-ns %lld\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        window_.client()->removeEventFilter(this);
+    }
+
+    knuspolin::MainWindow& window_;
+    bool done_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +128,8 @@ int main(int argc, char** argv) {
         metrics, knuspolin::WindowServices{clock, sound, store, store.status() == knuspolin::StoreStatus::New},
         options);
     window.create();
+    std::unique_ptr<FirstFrameStamp> stamp;
+    if (qEnvironmentVariableIsSet("KNUSPOLIN_FIRST_FRAME_STAMP")) stamp = std::make_unique<FirstFrameStamp>(window);
     window.show();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #endif
@@ -91,6 +92,10 @@ void flush() {
     if (xcb_connection_t* c = connection()) xcb_flush(c);
 }
 
+void sync() {
+    if (xcb_connection_t* c = connection()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 bool canConnect() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const bool ok = xcb_connection_has_error(c) == 0;
@@ -104,6 +109,7 @@ bool isX11() { return false; }
 bool windowManagerRunning() { return false; }
 void addAspectHint(QWidget*, int) {}
 void flush() {}
+void sync() {}
 bool canConnect() { return true; }
 
 #endif

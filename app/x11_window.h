@@ -18,6 +18,9 @@ void addAspectHint(QWidget* window, int baseHeight);
 // Sends what Qt has queued for the X server now, for the caption blinking,
 // which keeps the window thread busy while it runs.
 void flush();
+// Sends what is queued and waits for the X server to answer: everything sent
+// before has reached it.
+void sync();
 // Whether a connection to the X server named by DISPLAY can be made, tried
 // before Qt starts (Qt aborts the process when it cannot connect).
 bool canConnect();
