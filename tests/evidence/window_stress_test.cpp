@@ -356,14 +356,10 @@ private:
     }
 
     void countCues() {
-        int pills = 0;
         for (const int cue : sound_.cues()) {
             if (cue == 312 || cue == 323) ++counts_.contacts;
-            if (cue == 268) ++pills;
+            if (cue == 268) ++counts_.pillsEaten;
         }
-        if (std::getenv("STRESSDBG"))
-            std::fprintf(stderr, "round: %lld ms, %d pills, loadedFirst %d\n", (long long)sinceStart_.elapsed(), pills,
-                         loadedFirst_);
     }
 
     std::mt19937 rng_;
