@@ -20,10 +20,11 @@ scripts/build.sh asan -DKNUSPOLIN_WERROR=ON
 ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --timeout 900
 
 # ThreadSanitizer over the tests labelled "threaded": the real game thread
-# against a fake window thread. Any report fails the test.
+# against a fake window thread, and the real window under a storm of input
+# (tests/evidence). Any report fails the test.
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # Only the threaded test programs are built for it.
-KNUSPOLIN_TARGETS="knuspolin_threaded_tests" scripts/build.sh tsan -DKNUSPOLIN_WERROR=ON
+KNUSPOLIN_TARGETS="knuspolin_threaded_tests knuspolin_stress_tests" scripts/build.sh tsan -DKNUSPOLIN_WERROR=ON
 ctest --test-dir build/tsan -L threaded --output-on-failure --timeout 900
 
 # Each libFuzzer target for a short while (clang, ASan + UBSan) on its seed corpus.
