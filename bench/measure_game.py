@@ -202,8 +202,9 @@ def measure_game(game, display, env, play_s, pause_s):
 
     def share(seconds, keys):
         """CPU share over the seconds in which no dialog of the game was open;
-        a dialog (the name and table after a game over, a password) is
-        answered with Return and its seconds are left out."""
+        a dialog (the name and table after a game over, a password, the
+        notice of a new game) is answered with Return and its seconds are
+        left out."""
         game_ns, server_ns, counted, skipped = 0, 0, 0, 0
         game_s0 = cpu_ticks(p.pid)
         start = time.monotonic()
@@ -214,6 +215,9 @@ def measure_game(game, display, env, play_s, pause_s):
             if busy:
                 display.key("Return")
             elif keys:
+                # Space starts a new game once one has ended, and does nothing
+                # in play; so the seconds counted are seconds of play.
+                display.key("space")
                 display.key(STEER_KEYS[i % len(STEER_KEYS)])
             time.sleep(max(0.0, start + i + 1 - time.monotonic()))
             busy = busy or dialog_open()
