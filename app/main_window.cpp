@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
@@ -228,7 +229,7 @@ void MainWindow::clientResized() {
     recomposePending_ = true;
 }
 
-void MainWindow::paintClient(QPaintEvent*) {
+void MainWindow::paintClient(QPaintEvent* event) {
     const QRect picture = pictureRect();
     // Moved to a screen of another pixel ratio: a new picture size.
     const qreal ratio = canvas_->devicePixelRatioF();
@@ -246,9 +247,18 @@ void MainWindow::paintClient(QPaintEvent*) {
     for (const QRect& r : QRegion(canvas_->rect()).subtracted(QRegion(picture))) {
         painter.fillRect(r, QColor::fromRgb(kBackground));
     }
-    // The picture is already at device pixels: it is drawn 1:1.
+    // The picture is already at device pixels: it is drawn 1:1, one
+    // rectangle of the repainted region at a time. Under a clip of one
+    // rectangle the image is copied row by row; under the clip of a region
+    // of several, the painter fills it span by span and hands the spans to
+    // a pool of threads, which costs more than the copy.
     presenter_.read([&](const QImage& image) {
-        if (!image.isNull()) painter.drawImage(QRectF(picture), image, QRectF(image.rect()));
+        if (image.isNull()) return;
+        const QRectF source(image.rect());
+        for (const QRect& r : event->region().intersected(picture)) {
+            painter.setClipRect(r);
+            painter.drawImage(QRectF(picture), image, source);
+        }
     });
     painter.end();
 
@@ -275,10 +285,13 @@ QRegion MainWindow::changedArea() {
     return area;
 }
 
-// Asks for a repaint of what the last frames changed.
-void MainWindow::updateChanged() {
+// Paints what the last frames changed, at once: the caller has waited for
+// the moment already, and a repaint asked for through the event loop would
+// only add a round through it.
+void MainWindow::repaintChanged() {
+    if (!canvas_->isVisible()) return;
     const QRegion area = changedArea();
-    if (!area.isEmpty()) canvas_->update(area);
+    if (!area.isEmpty()) canvas_->repaint(area);
 }
 
 // The first paint of the run announces level 1; the game waits, paused, for
@@ -303,10 +316,7 @@ void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
         if (inPaint_) return;
         // The window thread shows its animation frames at once: it may not
         // return to the event loop before the next one.
-        if (canvas_->isVisible()) {
-            const QRegion area = changedArea();
-            if (!area.isEmpty()) canvas_->repaint(area);
-        }
+        repaintChanged();
         return;
     }
     // One repaint at a time is asked for; frames that come meanwhile
@@ -326,7 +336,7 @@ void MainWindow::showGameThreadFrames() {
     }
     sinceFramesShown_.start();
     updatePosted_ = false;
-    updateChanged();
+    repaintChanged();
 }
 
 void MainWindow::invalidate() {

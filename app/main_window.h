@@ -129,7 +129,7 @@ private:
     void clientResized();
     QRect pictureRect() const;
     QRegion changedArea();
-    void updateChanged();
+    void repaintChanged();
     void showGameThreadFrames();
     void showLevelOneNotice();
 

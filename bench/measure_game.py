@@ -362,10 +362,12 @@ def main():
     parser.add_argument("--pause", type=float, default=10)
     parser.add_argument("--out", default=None)
     parser.add_argument("--kapman", action="store_true", help="measure KDE's kapman the same way, side by side")
+    parser.add_argument("--sizes", default="900x450,1800x900", help="client areas to measure the game at")
     args = parser.parse_args()
 
     # The game sizes its client area to three quarters of the screen's width.
-    screens = {"900x450": (1200, 900), "1800x900": (2400, 1350)}
+    all_screens = {"900x450": (1200, 900), "1800x900": (2400, 1350)}
+    screens = {label: all_screens[label] for label in args.sizes.split(",") if label}
     report = {"date": time.strftime("%Y-%m-%d"), "game": os.path.abspath(args.game), "runs": args.runs}
     for label, (width, height) in screens.items():
         home = tempfile.mkdtemp(prefix="knuspolin-measure-")

@@ -177,7 +177,11 @@ FramePresenter::View FramePresenter::viewFor(FrameScale scale) const {
 }
 
 void FramePresenter::redrawWhole(const Surface& frame, const View& view) {
-    for (int sy = 0; sy < frame.height(); ++sy) drawSpan(frame, view, sy, 0, frame.width());
+    for (int top = 0; top < frame.height(); top += kTile) {
+        const int bottom = std::min(frame.height(), top + kTile);
+        for (int sy = top; sy < bottom; ++sy) drawSpan(frame, view, sy, 0, frame.width());
+        markChanged(coveredBy(view, 0, frame.width(), top, bottom), top / kTile);
+    }
 }
 
 void FramePresenter::redrawChangedTiles(const Surface& frame, const View& view) {
@@ -199,6 +203,7 @@ void FramePresenter::redrawChangedTiles(const Surface& frame, const View& view) 
             const int x0 = first * kTile;
             const int x1 = std::min(frame.width(), tc * kTile);
             for (int sy = top; sy < bottom; ++sy) drawSpan(frame, view, sy, x0, x1);
+            markChanged(coveredBy(view, x0, x1, top, bottom), tr);
         }
     }
 }
@@ -210,7 +215,6 @@ void FramePresenter::drawSpan(const Surface& frame, const View& view, int sy, in
         const int end = std::min(x1, view.w);
         if (sy >= view.h || x0 >= end) return;
         copyPixels(pictureRow(picture_, sy) + x0, in + x0, end - x0);
-        markChanged(Rect{x0, sy, end - x0, 1}, sy);
         return;
     }
     const int y0 = view.rowFirst[sy];
@@ -222,7 +226,19 @@ void FramePresenter::drawSpan(const Surface& frame, const View& view, int sy, in
     stretchRowSpan(first, in, view, x0, x1);
     // The other picture rows that sample this source row are copies.
     for (int y = y0 + 1; y < y1; ++y) copyPixels(pictureRow(picture_, y) + left, first + left, right - left);
-    markChanged(Rect{left, y0, right - left, y1 - y0}, sy);
+}
+
+// The picture pixels that source columns x0 .. x1 - 1 of rows top .. bottom - 1 land in.
+Rect FramePresenter::coveredBy(const View& view, int x0, int x1, int top, int bottom) {
+    if (view.identity) {
+        const int right = std::min(x1, view.w);
+        const int end = std::min(bottom, view.h);
+        if (x0 >= right || top >= end) return Rect{};
+        return Rect{x0, top, right - x0, end - top};
+    }
+    const int left = view.colFirst[x0];
+    const int y0 = view.rowFirst[top];
+    return Rect{left, y0, view.colFirst[x1] - left, view.rowFirst[bottom] - y0};
 }
 
 void FramePresenter::stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0,
@@ -262,9 +278,10 @@ void FramePresenter::buildShuffleCodes(int sourceWidth) {
 #endif
 }
 
-void FramePresenter::markChanged(Rect r, int sourceRow) {
+void FramePresenter::markChanged(Rect r, int tileRow) {
+    if (r.w <= 0 || r.h <= 0) return;
     changed_ = unite(changed_, r);
-    Rect& band = changedBands_[static_cast<std::size_t>(sourceRow / kTile)];
+    Rect& band = changedBands_[static_cast<std::size_t>(tileRow)];
     band = unite(band, r);
 }
 

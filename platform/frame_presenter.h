@@ -89,7 +89,8 @@ private:
     void drawSpan(const Surface& frame, const View& view, int sy, int x0, int x1);
     void buildShuffleCodes(int sourceWidth);
     void stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0, int x1) const;
-    void markChanged(Rect r, int sourceRow);
+    static Rect coveredBy(const View& view, int x0, int x1, int top, int bottom);
+    void markChanged(Rect r, int tileRow);
     void clearChanged();
 
     mutable std::mutex mutex_;
