@@ -133,7 +133,7 @@ MainWindow::MainWindow(const ScreenMetrics& screen, WindowServices services, Win
     connect(&sizeMoveEnd_, &QTimer::timeout, this, &MainWindow::endSizeMove);
     framePacer_.setSingleShot(true);
     framePacer_.setTimerType(Qt::PreciseTimer);
-    connect(&framePacer_, &QTimer::timeout, this, &MainWindow::showGameThreadFrames);
+    connect(&framePacer_, &QTimer::timeout, this, &MainWindow::showPacedFrames);
     qApp->installEventFilter(this);
 }
 
@@ -276,7 +276,7 @@ QRegion MainWindow::changedArea() {
     const qreal ratio = canvas_->devicePixelRatioF();
     const QRect picture = pictureRect();
     QRegion area;
-    presenter_.takeChangedBands([&](Rect changed) {
+    presenter_.takeChangedRects([&](Rect changed) {
         area += QRectF(changed.x / ratio, changed.y / ratio, changed.w / ratio, changed.h / ratio)
                     .toAlignedRect()
                     .translated(picture.topLeft())
@@ -288,10 +288,12 @@ QRegion MainWindow::changedArea() {
 // Paints what the last frames changed, at once: the caller has waited for
 // the moment already, and a repaint asked for through the event loop would
 // only add a round through it.
-void MainWindow::repaintChanged() {
-    if (!canvas_->isVisible()) return;
+bool MainWindow::repaintChanged() {
     const QRegion area = changedArea();
-    if (!area.isEmpty()) canvas_->repaint(area);
+    if (area.isEmpty()) return false;
+    // A hidden window gets a whole paint from the picture when it shows again.
+    if (canvas_->isVisible()) canvas_->repaint(area);
+    return true;
 }
 
 // The first paint of the run announces level 1; the game waits, paused, for
@@ -325,18 +327,30 @@ void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
 }
 
 // The screen shows some 60 pictures a second, and the game thread ticks
-// faster at Speed 0: a repaint, and its round trip to the display, comes at
-// most once a screen refresh, with all frames presented meanwhile in it.
-// Until then no further wake-up is posted.
+// faster at Speed 0: frames are shown at most once a screen refresh, with
+// all frames presented meanwhile in one repaint. The first frame after a
+// quiet spell posts a wake-up; while frames keep coming, a timer at the
+// refresh rate shows them and the game thread posts nothing.
 void MainWindow::showGameThreadFrames() {
+    if (framePacer_.isActive()) return;
     const qint64 since = sinceFramesShown_.isValid() ? sinceFramesShown_.elapsed() : kScreenRefreshMs;
     if (since < kScreenRefreshMs) {
-        if (!framePacer_.isActive()) framePacer_.start(static_cast<int>(kScreenRefreshMs - since));
+        framePacer_.start(static_cast<int>(kScreenRefreshMs - since));
         return;
     }
+    showPacedFrames();
+}
+
+void MainWindow::showPacedFrames() {
     sinceFramesShown_.start();
+    if (repaintChanged()) {
+        framePacer_.start(static_cast<int>(kScreenRefreshMs));
+        return;
+    }
+    // A refresh found nothing new: the next frame posts a wake-up again. One
+    // presented while the flag was still up has posted none; it is shown now.
     updatePosted_ = false;
-    repaintChanged();
+    if (presenter_.hasChanges() && !updatePosted_.exchange(true)) framePacer_.start(0);
 }
 
 void MainWindow::invalidate() {

@@ -129,8 +129,9 @@ private:
     void clientResized();
     QRect pictureRect() const;
     QRegion changedArea();
-    void repaintChanged();
+    bool repaintChanged();
     void showGameThreadFrames();
+    void showPacedFrames();
     void showLevelOneNotice();
 
     // Size rule and the window manager's size and move loop.

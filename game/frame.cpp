@@ -61,7 +61,7 @@ void Game::drawScore(Surface& surface) {
     const auto [end, error] = std::to_chars(text.data() + kPrefix.size(), text.data() + text.size(), score);
     (void)error;  // an int always fits
     const std::string_view line(text.data(), static_cast<std::size_t>(end - text.data()));
-    surface.drawText(kScoreRightX - surface.textWidth(line), 0, line);
+    surface.drawRepeatedText(kScoreRightX - surface.textWidth(line), 0, line);
 }
 
 void Game::repaint(Rect rect) {

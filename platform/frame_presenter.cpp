@@ -16,8 +16,6 @@ constexpr int kTile = Surface::kTrackedTilePx;
 
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 
-std::uint32_t* pictureRow(QImage& picture, int y) { return reinterpret_cast<std::uint32_t*>(picture.scanLine(y)); }
-
 void copyPixels(std::uint32_t* out, const std::uint32_t* in, int n) {
     std::memcpy(out, in, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
 }
@@ -119,9 +117,16 @@ Rect FramePresenter::takeChanged() {
     return changed;
 }
 
+bool FramePresenter::hasChanges() const {
+    std::scoped_lock lock(mutex_);
+    return changed_.w > 0 && changed_.h > 0;
+}
+
 void FramePresenter::clearChanged() {
     changed_ = Rect{};
     std::fill(changedBands_.begin(), changedBands_.end(), Rect{});
+    changedRuns_.clear();
+    runsOverflowed_ = false;
     wholeChanged_ = false;
 }
 
@@ -132,7 +137,13 @@ void FramePresenter::present(const Surface& frame, FrameScale scale) {
         buildMaps(frame.size());
         shownValid_ = false;
     }
-    const View view = viewFor(scale);
+    View view = viewFor(scale);
+    // Rows are reached from the first one: a scan line asked of QImage
+    // costs a call and a check for a shared copy, some thousand times a frame.
+    view.out = reinterpret_cast<std::uint32_t*>(picture_.bits());
+    view.outStride = picture_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
+    view.in = frame.row(0);
+    view.inStride = frame.image().bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
     if (shownValid_ && scale == lastScale_) {
         redrawChangedTiles(frame, view);
     } else {
@@ -154,6 +165,9 @@ void FramePresenter::buildMaps(Size source) {
                               static_cast<std::size_t>((source.h + kTile - 1) / kTile);
     shownTiles_.assign(tiles, 0);
     changedBands_.assign(static_cast<std::size_t>((source.h + kTile - 1) / kTile), Rect{});
+    // Room for the runs of a few frames; a frame has at most one run for every two tiles.
+    changedRuns_.clear();
+    changedRuns_.reserve(2 * tiles);
     mapsFor_ = source;
 }
 
@@ -179,7 +193,7 @@ FramePresenter::View FramePresenter::viewFor(FrameScale scale) const {
 void FramePresenter::redrawWhole(const Surface& frame, const View& view) {
     for (int top = 0; top < frame.height(); top += kTile) {
         const int bottom = std::min(frame.height(), top + kTile);
-        for (int sy = top; sy < bottom; ++sy) drawSpan(frame, view, sy, 0, frame.width());
+        for (int sy = top; sy < bottom; ++sy) drawSpan(view, sy, 0, frame.width());
         markChanged(coveredBy(view, 0, frame.width(), top, bottom), top / kTile);
     }
 }
@@ -202,19 +216,19 @@ void FramePresenter::redrawChangedTiles(const Surface& frame, const View& view) 
             while (tc < columns && now[tc] != shown[tc]) ++tc;
             const int x0 = first * kTile;
             const int x1 = std::min(frame.width(), tc * kTile);
-            for (int sy = top; sy < bottom; ++sy) drawSpan(frame, view, sy, x0, x1);
+            for (int sy = top; sy < bottom; ++sy) drawSpan(view, sy, x0, x1);
             markChanged(coveredBy(view, x0, x1, top, bottom), tr);
         }
     }
 }
 
 // Source row sy, columns x0 .. x1 - 1, into every picture pixel that samples them.
-void FramePresenter::drawSpan(const Surface& frame, const View& view, int sy, int x0, int x1) {
-    const std::uint32_t* in = frame.row(sy);
+void FramePresenter::drawSpan(const View& view, int sy, int x0, int x1) {
+    const std::uint32_t* in = view.in + sy * view.inStride;
     if (view.identity) {
         const int end = std::min(x1, view.w);
         if (sy >= view.h || x0 >= end) return;
-        copyPixels(pictureRow(picture_, sy) + x0, in + x0, end - x0);
+        copyPixels(view.out + sy * view.outStride + x0, in + x0, end - x0);
         return;
     }
     const int y0 = view.rowFirst[sy];
@@ -222,10 +236,10 @@ void FramePresenter::drawSpan(const Surface& frame, const View& view, int sy, in
     const int left = view.colFirst[x0];
     const int right = view.colFirst[x1];
     if (y0 >= y1 || left >= right) return;
-    std::uint32_t* first = pictureRow(picture_, y0);
+    std::uint32_t* first = view.out + y0 * view.outStride;
     stretchRowSpan(first, in, view, x0, x1);
     // The other picture rows that sample this source row are copies.
-    for (int y = y0 + 1; y < y1; ++y) copyPixels(pictureRow(picture_, y) + left, first + left, right - left);
+    for (int y = y0 + 1; y < y1; ++y) copyPixels(view.out + y * view.outStride + left, first + left, right - left);
 }
 
 // The picture pixels that source columns x0 .. x1 - 1 of rows top .. bottom - 1 land in.
@@ -283,6 +297,12 @@ void FramePresenter::markChanged(Rect r, int tileRow) {
     changed_ = unite(changed_, r);
     Rect& band = changedBands_[static_cast<std::size_t>(tileRow)];
     band = unite(band, r);
+    if (runsOverflowed_) return;
+    if (changedRuns_.size() == changedRuns_.capacity()) {
+        runsOverflowed_ = true;
+        return;
+    }
+    changedRuns_.push_back(r);
 }
 
 }  // namespace knuspolin

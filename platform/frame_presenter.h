@@ -52,15 +52,21 @@ public:
     // The part of the picture redrawn since the last call, in device pixels;
     // empty when nothing changed. For asking the window to repaint just that.
     Rect takeChanged();
-    // The same, as one rectangle for each band of source tile rows in which
-    // something was redrawn: the sprites of a frame lie far apart, and the
-    // one rectangle round them all is most of the picture. Calls
-    // each(Rect) for every band; both forms start afresh afterwards.
+    // Whether anything was redrawn since the changes were last taken.
+    bool hasChanges() const;
+    // The same, as rectangles: one for each run of redrawn tiles in a row
+    // of tiles. The sprites of a frame lie far apart, and one rectangle
+    // round them all, or round all of a row, is much more than was redrawn.
+    // Calls each(Rect) for every rectangle; both forms start afresh
+    // afterwards. When very many frames came in between, it is one
+    // rectangle for each row of tiles instead.
     template <typename Each>
-    void takeChangedBands(Each&& each) {
+    void takeChangedRects(Each&& each) {
         std::scoped_lock lock(mutex_);
         if (wholeChanged_) {
             if (changed_.w > 0 && changed_.h > 0) each(changed_);
+        } else if (!runsOverflowed_) {
+            for (const Rect& run : changedRuns_) each(run);
         } else {
             for (const Rect& band : changedBands_) {
                 if (band.w > 0 && band.h > 0) each(band);
@@ -80,13 +86,17 @@ private:
         const int* colFirst = nullptr;  // per source column x, the first picture column sampling x or beyond
         const int* rowMap = nullptr;
         const int* rowFirst = nullptr;
+        std::uint32_t* out = nullptr;       // the picture's first row
+        qsizetype outStride = 0;            // in pixels
+        const std::uint32_t* in = nullptr;  // the frame's first row
+        qsizetype inStride = 0;
     };
 
     void buildMaps(Size source);
     View viewFor(FrameScale scale) const;
     void redrawWhole(const Surface& frame, const View& view);
     void redrawChangedTiles(const Surface& frame, const View& view);
-    void drawSpan(const Surface& frame, const View& view, int sy, int x0, int x1);
+    void drawSpan(const View& view, int sy, int x0, int x1);
     void buildShuffleCodes(int sourceWidth);
     void stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0, int x1) const;
     static Rect coveredBy(const View& view, int x0, int x1, int top, int bottom);
@@ -106,7 +116,9 @@ private:
     std::vector<int> identityMap_;
     Rect changed_{};
     std::vector<Rect> changedBands_;  // by source tile row
-    bool wholeChanged_ = false;       // the picture was made anew: changed_ is all of it
+    std::vector<Rect> changedRuns_;   // its capacity is kept, so that marking allocates nothing
+    bool runsOverflowed_ = false;
+    bool wholeChanged_ = false;  // the picture was made anew: changed_ is all of it
 };
 
 }  // namespace knuspolin

@@ -320,6 +320,7 @@ void Surface::trackTiles() {
     tileColumns_ = (width() + kTile - 1) / kTile;
     tileRows_ = (height() + kTile - 1) / kTile;
     tileIds_.assign(static_cast<std::size_t>(tileColumns_) * tileRows_, 0);
+    repeated_.valid = false;
     renewAllTiles();
 }
 
@@ -412,6 +413,37 @@ void Surface::drawText(int x, int y, std::string_view latin1) {
         return;
     }
     drawText(x, y, QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+}
+
+void Surface::drawRepeatedText(int x, int y, std::string_view latin1) {
+    RepeatedText& last = repeated_;
+    if (!glyphs_ || !glyphs_->covers(latin1) || latin1.size() > last.text.size()) {
+        last.valid = false;
+        drawText(x, y, latin1);
+        return;
+    }
+    for (std::vector<std::uint64_t>* ids : {&last.before, &last.after, &last.scratch}) ids->reserve(tileIds_.size());
+    last.scratch.assign(tileIds_.begin(), tileIds_.end());
+    glyphs_->draw(*this, x, y, latin1);
+    // Every tile the text touched has a new identity now.
+    bool same = last.valid && last.x == x && last.y == y && last.glyphs == glyphs_ &&
+                std::string_view(last.text.data(), last.length) == latin1 && last.before.size() == tileIds_.size();
+    for (std::size_t i = 0; same && i < tileIds_.size(); ++i) {
+        if (tileIds_[i] != last.scratch[i] && last.scratch[i] != last.before[i]) same = false;
+    }
+    if (same) {
+        for (std::size_t i = 0; i < tileIds_.size(); ++i) {
+            if (tileIds_[i] != last.scratch[i]) tileIds_[i] = last.after[i];
+        }
+    }
+    last.before.swap(last.scratch);
+    last.after.assign(tileIds_.begin(), tileIds_.end());
+    last.valid = true;
+    last.x = x;
+    last.y = y;
+    last.length = latin1.size();
+    std::copy(latin1.begin(), latin1.end(), last.text.begin());
+    last.glyphs = glyphs_;
 }
 
 int Surface::textWidth(const QString& text) const {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -89,6 +90,12 @@ public:
     void drawText(int x, int y, std::string_view latin1);
     int textWidth(const QString& text) const;
     int textWidth(std::string_view latin1) const;
+    // The same as drawText, for a text drawn anew in every frame, like the
+    // score: when it is the same text at the same place in the same font
+    // and colour as at the previous call, over tiles of the same identities,
+    // its pixels are the same as then, so the tiles it touches get back the
+    // identities they got then, and the window need not redraw them.
+    void drawRepeatedText(int x, int y, std::string_view latin1);
 
     // The content identities of the tiles, row by row.
     int tileColumns() const { return tileColumns_; }
@@ -110,6 +117,21 @@ private:
     int tileColumns_ = 0;
     int tileRows_ = 0;
     std::vector<std::uint64_t> tileIds_;
+
+    // What the previous drawRepeatedText drew, and the tile identities
+    // before and after it. The vectors keep their capacity from call to call.
+    struct RepeatedText {
+        bool valid = false;
+        int x = 0;
+        int y = 0;
+        std::array<char, 64> text{};
+        std::size_t length = 0;
+        std::shared_ptr<const GlyphStrip> glyphs;
+        std::vector<std::uint64_t> before;
+        std::vector<std::uint64_t> after;
+        std::vector<std::uint64_t> scratch;
+    };
+    RepeatedText repeated_;
 };
 
 }  // namespace knuspolin

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -128,6 +129,48 @@ TEST(MainWindowKeys, EnterAndSpaceStartANewGameOnlyOnceTheGameHasEnded) {
         EXPECT_EQ(game.lives, 2);
         EXPECT_EQ(f.sound.cues(), (std::vector<int>{kClickCueId, kAttentionCueId, kClickCueId}));
     }
+}
+
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// However fast the game thread ticks (here as fast as it can), its frames
+// are painted at most once a screen refresh; a paused game wakes the
+// window for no paint at all.
+TEST(MainWindowFrames, GameThreadFramesArePaintedAtMostOnceARefreshAndNotAtAllWhilePaused) {
+    WindowFixture f;
+    f.start();
+    Game& game = f.game();
+    {
+        // No ghost: no contact sequence, whose frames are painted at once.
+        std::scoped_lock lock(game.stateMutex());
+        game.ghosts.ghostCount = 0;
+    }
+    PaintCounter paints(f.window->client());
+    QElapsedTimer playing;
+    playing.start();
+    QTest::keyClick(f.window.get(), Qt::Key_Left);
+    QTest::qWait(400);
+    const int painted = paints.count;
+    const qint64 ms = playing.elapsed();
+    EXPECT_GT(painted, 0);
+    EXPECT_LE(painted, ms / 16 + 2) << "in " << ms << " ms";
+
+    QTest::keyClick(f.window.get(), Qt::Key_Pause);
+    QTest::qWait(100);
+    paints.count = 0;
+    QTest::qWait(300);
+    EXPECT_EQ(paints.count, 0);
 }
 
 TEST(MainWindowSize, ClientAreaKeepsTwoToOneWithAnEvenWidth) {

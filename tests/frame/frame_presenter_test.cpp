@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace knuspolin {
 namespace {
@@ -106,6 +108,65 @@ TEST(FramePresenter, ChangedAreaCoversEveryRedrawnPixel) {
         }
         presenter.present(frame, FrameScale::Stretched);
         EXPECT_EQ(presenter.takeChanged(), Rect{}) << "an unchanged frame redraws nothing";
+    }
+}
+
+// The rectangles the window repaints: every pixel redrawn since the last
+// take lies in one of them, after one frame or after very many (then they
+// fall back to whole rows of tiles); after a single frame they cover far
+// less than the rectangle round all changes, or whole rows of tiles would.
+TEST(FramePresenter, ChangedRectsCoverEveryRedrawnPixelAfterOneFrameOrMany) {
+    std::mt19937 rng(26);
+    for (const Size size : {Size{900, 450}, Size{1366, 683}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        FramePresenter presenter;
+        presenter.resize(size);
+        Surface frame = noiseSurface(900, 450, rng);
+        presenter.present(frame, FrameScale::Stretched);
+        presenter.takeChanged();
+        for (const int frames : {1, 2, 5, 1, 400}) {
+            const QImage before = presenter.picture();
+            for (int i = 0; i < frames; ++i) {
+                if (frames < 100) {
+                    // Sprites moving about, two by two in the same rows far apart.
+                    std::uniform_int_distribution<int> x(0, 300), y(0, 420);
+                    for (int k = 0; k < 5; ++k) {
+                        const int left = x(rng), top = y(rng);
+                        for (const int at : {left, left + 570}) {
+                            frame.blit(RasterOp::Copy, at, top, 30, 30, solidSurface(30, 30, rng() & 0xFFFFFF), 0, 0);
+                        }
+                    }
+                } else {
+                    changeLikeATick(frame, rng, i);
+                }
+                presenter.present(frame, FrameScale::Stretched);
+            }
+            std::vector<Rect> rects;
+            long long area = 0;
+            presenter.takeChangedRects([&](Rect r) {
+                rects.push_back(r);
+                area += static_cast<long long>(r.w) * r.h;
+            });
+            const QImage after = presenter.picture();
+            Rect bounds{};
+            for (int y = 0; y < size.h; ++y) {
+                for (int x = 0; x < size.w; ++x) {
+                    if (before.pixel(x, y) == after.pixel(x, y)) continue;
+                    const bool inside = std::any_of(rects.begin(), rects.end(), [&](Rect r) {
+                        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                    });
+                    ASSERT_TRUE(inside) << "(" << x << ", " << y << ") after " << frames << " frames";
+                    bounds = bounds.w == 0 ? Rect{x, y, 1, 1}
+                                           : Rect{std::min(bounds.x, x), std::min(bounds.y, y),
+                                                  std::max(bounds.x + bounds.w, x + 1) - std::min(bounds.x, x),
+                                                  std::max(bounds.y + bounds.h, y + 1) - std::min(bounds.y, y)};
+                }
+            }
+            if (frames == 1) {
+                EXPECT_LT(area * 2, static_cast<long long>(bounds.w) * bounds.h) << "one frame's rectangles";
+            }
+            EXPECT_EQ(presenter.takeChanged(), Rect{}) << "taken once";
+        }
     }
 }
 

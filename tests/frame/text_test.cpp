@@ -10,7 +10,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <functional>
 #include <random>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace knuspolin {
 namespace {
@@ -98,6 +102,61 @@ TEST(HudText, Latin1ViewsDrawAndMeasureLikeStrings) {
     EXPECT_EQ(fromView.image(), fromString.image());
     EXPECT_EQ(fromView.textWidth(std::string_view("Punkte 4711 \xE4")),
               fromString.textWidth(QStringLiteral("Punkte 4711 \u00E4")));
+}
+
+// The score is drawn anew over the restored maze in every frame. Drawn
+// unchanged, its tiles keep the identities of the frame before, so the
+// window does not redraw them; any change that alters its pixels gives them
+// new ones, and equal identities always mean equal pixels.
+TEST(HudText, RepeatedTextKeepsItsTilesIdentitiesOnlyWhileItsPixelsStayTheSame) {
+    struct Case {
+        const char* what;
+        std::string_view second;  // the text of the second frame
+        int secondX;
+        std::function<void(Surface& maze, Surface& frame)> between;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"the same score", "Punkte 120", 40, [](Surface&, Surface&) {}, true},
+        {"another score", "Punkte 130", 40, [](Surface&, Surface&) {}, false},
+        {"the same score elsewhere", "Punkte 120", 41, [](Surface&, Surface&) {}, false},
+        {"a maze tile under it redrawn", "Punkte 120", 40, [](Surface& maze, Surface&) { maze.row(5)[70] ^= 0x000001; },
+         false},
+        {"another colour", "Punkte 120", 40, [](Surface&, Surface& frame) { frame.setTextColor(QColor(0, 0, 250)); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(14);
+        Surface maze = noiseSurface(300, 60, rng);
+        Surface frame = hudSurface(maze);
+        auto compose = [&](std::string_view text, int x) {
+            frame.blit(RasterOp::Copy, 0, 0, 300, 60, maze, 0, 0);
+            frame.drawRepeatedText(x, 0, text);
+        };
+        compose("Punkte 120", 40);
+        const std::vector<std::uint64_t> firstIds(frame.tileIds().begin(), frame.tileIds().end());
+        const QImage firstImage = std::as_const(frame).image().copy();
+        c.between(maze, frame);
+        compose(c.second, c.secondX);
+
+        Surface expected = hudSurface(maze);
+        expected.setTextColor(frame.textColor());
+        expected.drawText(c.secondX, 0, c.second);
+        // (The writable image() would count as a change of every tile.)
+        const QImage& shown = std::as_const(frame).image();
+        EXPECT_EQ(shown, expected.image()) << "the pixels are those of a plain drawText";
+        bool allKept = true;
+        for (int i = 0; i < static_cast<int>(firstIds.size()); ++i) {
+            const QRect tile(i % frame.tileColumns() * 30, i / frame.tileColumns() * 30, 30, 30);
+            if (frame.tileIds()[i] == firstIds[i]) {
+                EXPECT_EQ(shown.copy(tile), firstImage.copy(tile)) << "tile " << i;
+            } else {
+                allKept = false;
+            }
+        }
+        EXPECT_EQ(allKept, c.kept);
+    }
 }
 
 }  // namespace
