@@ -43,6 +43,30 @@ def cpu_ns(pid):
     return total
 
 
+def game_thread_wakeups(pid):
+    """How often the game thread has run: the third figure of schedstat, of
+    the thread that carries the main thread's name (Qt names its own).
+    The game thread wakes about 100 times a second while it ticks at Speed 0
+    and 20 times while the game is paused."""
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            name = f.read()
+        best = None
+        for task in os.listdir(f"/proc/{pid}/task"):
+            if int(task) == pid:
+                continue
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                if f.read() != name:
+                    continue
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                ran_ns, _, slices = (int(v) for v in f.read().split())
+            if best is None or ran_ns > best[0]:
+                best = (ran_ns, slices)
+        return best[1] if best else None
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
 def cpu_ticks(pid):
     """utime + stime of the process (ended threads included), in seconds."""
     with open(f"/proc/{pid}/stat") as f:
@@ -206,17 +230,20 @@ def measure_game(game, display, env, play_s, pause_s):
         notice of a new game) is answered with Return and its seconds are
         left out."""
         game_ns, server_ns, counted, skipped = 0, 0, 0, 0
+        moving_ns, moving = 0, 0
         game_s0 = cpu_ticks(p.pid)
         start = time.monotonic()
         for i in range(int(seconds)):
             before_game, before_server = cpu_ns(p.pid), cpu_ns(display.xvfb.pid)
+            before_wakeups = game_thread_wakeups(p.pid)
             t = time.monotonic()
             busy = dialog_open()
             if busy:
                 display.key("Return")
             elif keys:
                 # Space starts a new game once one has ended, and does nothing
-                # in play; so the seconds counted are seconds of play.
+                # in play; so the seconds counted are seconds of play (some of
+                # them partly spent waiting for a key after the figure was caught).
                 display.key("space")
                 display.key(STEER_KEYS[i % len(STEER_KEYS)])
             time.sleep(max(0.0, start + i + 1 - time.monotonic()))
@@ -225,12 +252,21 @@ def measure_game(game, display, env, play_s, pause_s):
                 skipped += 1
                 continue
             elapsed = time.monotonic() - t
-            game_ns += (cpu_ns(p.pid) - before_game) / elapsed
+            second_ns = (cpu_ns(p.pid) - before_game) / elapsed
+            game_ns += second_ns
             server_ns += (cpu_ns(display.xvfb.pid) - before_server) / elapsed
             counted += 1
+            # A second in which the game ticked throughout: not one in which
+            # the figure, caught, waited for the next steering key.
+            wakeups = game_thread_wakeups(p.pid)
+            if wakeups is not None and before_wakeups is not None and (wakeups - before_wakeups) / elapsed >= 90:
+                moving_ns += second_ns
+                moving += 1
         total = time.monotonic() - start
         return {
             "cpu_pct": 100 * game_ns / 1e9 / counted if counted else None,
+            "cpu_pct_ticking_throughout": 100 * moving_ns / 1e9 / moving if moving else None,
+            "seconds_ticking_throughout": moving,
             "server_cpu_pct": 100 * server_ns / 1e9 / counted if counted else None,
             "cpu_pct_ticks_all_seconds": 100 * (cpu_ticks(p.pid) - game_s0) / total,
             "seconds_counted": counted,
@@ -346,6 +382,7 @@ def summarise(runs):
         "first_paint_polled_ms": median([r["first_paint_polled_ms"] for r in runs]),
         "rss_mib_5s": median([r["rss_mib_5s"] for r in runs]),
         "playing_cpu_pct": each("playing", "cpu_pct"),
+        "playing_cpu_pct_ticking_throughout": each("playing", "cpu_pct_ticking_throughout"),
         "playing_server_cpu_pct": each("playing", "server_cpu_pct"),
         "playing_cpu_pct_ticks_all_seconds": each("playing", "cpu_pct_ticks_all_seconds"),
         "playing_seconds_with_a_dialog": sum(r["playing"]["seconds_with_a_dialog"] for r in runs),
