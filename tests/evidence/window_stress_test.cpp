@@ -16,7 +16,6 @@
 #include "game/settings.h"
 #include "maze/level_grid.h"
 #include "platform/memory_settings_store.h"
-#include "platform/null_services.h"
 #include "support/recording_sound.h"
 #include "support/watchdog.h"
 #include "tests/evidence/evidence_support.h"
@@ -394,16 +393,7 @@ TEST(WindowUnderStress, EveryRoundEndsCleanlyWhereverTheWindowIsClosed) {
                << QStringLiteral(KNUSPOLIN_TEST_DATA "/broken.lev") << folder.filePath(QStringLiteral("gone.lev"))
                << folder.filePath(QStringLiteral("grid.txt"));
 
-#if defined(__SANITIZE_THREAD__)
-    // QtMultimedia's sample loader thread hands its objects over under Qt's
-    // own futex locks, which ThreadSanitizer cannot see, so now and then it
-    // reports Qt's new in one thread against Qt's delete in the other. The
-    // call queue the real player takes to the window thread is the one the
-    // window takes for every call from the game thread, still under watch.
-    NullSoundPlayer player;
-#else
     QtSoundPlayer player;
-#endif
     StressCounts counts;
     // KNUSPOLIN_STRESS_FIRST replays a round by its number.
     const char* first = std::getenv("KNUSPOLIN_STRESS_FIRST");
