@@ -21,8 +21,10 @@ ctest --test-dir build/asan --output-on-failure --parallel "$(nproc)" --timeout 
 
 # ThreadSanitizer over the tests labelled "threaded": the real game thread
 # against a fake window thread, and the real window under a storm of input
-# (tests/evidence). Any report fails the test.
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# (tests/evidence). Any report fails the test, except the ones that lie
+# entirely inside Qt's own libraries, which are not built with the sanitizer
+# (tests/evidence/tsan_qt.supp says which).
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/evidence/tsan_qt.supp"
 # Only the threaded test programs are built for it.
 KNUSPOLIN_TARGETS="knuspolin_threaded_tests knuspolin_stress_tests" scripts/build.sh tsan -DKNUSPOLIN_WERROR=ON
 ctest --test-dir build/tsan -L threaded --output-on-failure --timeout 900
