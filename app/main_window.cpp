@@ -269,8 +269,8 @@ void MainWindow::paintClient(QPaintEvent* event) {
     }
 }
 
-// What the last frames changed, in the client area, band by band: the
-// sprites lie far apart, and one rectangle round them all would repaint and
+// What the last frames changed, in the client area, run of tiles by run of
+// tiles: the sprites lie far apart, and one rectangle round them all would repaint and
 // send most of the window with every tick.
 QRegion MainWindow::changedArea() {
     const qreal ratio = canvas_->devicePixelRatioF();

@@ -124,7 +124,6 @@ bool FramePresenter::hasChanges() const {
 
 void FramePresenter::clearChanged() {
     changed_ = Rect{};
-    std::fill(changedBands_.begin(), changedBands_.end(), Rect{});
     changedRuns_.clear();
     runsOverflowed_ = false;
     wholeChanged_ = false;
@@ -164,7 +163,6 @@ void FramePresenter::buildMaps(Size source) {
     const std::size_t tiles = static_cast<std::size_t>((source.w + kTile - 1) / kTile) *
                               static_cast<std::size_t>((source.h + kTile - 1) / kTile);
     shownTiles_.assign(tiles, 0);
-    changedBands_.assign(static_cast<std::size_t>((source.h + kTile - 1) / kTile), Rect{});
     // Room for the runs of a few frames; a frame has at most one run for every two tiles.
     changedRuns_.clear();
     changedRuns_.reserve(2 * tiles);
@@ -194,7 +192,7 @@ void FramePresenter::redrawWhole(const Surface& frame, const View& view) {
     for (int top = 0; top < frame.height(); top += kTile) {
         const int bottom = std::min(frame.height(), top + kTile);
         for (int sy = top; sy < bottom; ++sy) drawSpan(view, sy, 0, frame.width());
-        markChanged(coveredBy(view, 0, frame.width(), top, bottom), top / kTile);
+        markChanged(coveredBy(view, 0, frame.width(), top, bottom));
     }
 }
 
@@ -217,7 +215,7 @@ void FramePresenter::redrawChangedTiles(const Surface& frame, const View& view) 
             const int x0 = first * kTile;
             const int x1 = std::min(frame.width(), tc * kTile);
             for (int sy = top; sy < bottom; ++sy) drawSpan(view, sy, x0, x1);
-            markChanged(coveredBy(view, x0, x1, top, bottom), tr);
+            markChanged(coveredBy(view, x0, x1, top, bottom));
         }
     }
 }
@@ -292,11 +290,9 @@ void FramePresenter::buildShuffleCodes(int sourceWidth) {
 #endif
 }
 
-void FramePresenter::markChanged(Rect r, int tileRow) {
+void FramePresenter::markChanged(Rect r) {
     if (r.w <= 0 || r.h <= 0) return;
     changed_ = unite(changed_, r);
-    Rect& band = changedBands_[static_cast<std::size_t>(tileRow)];
-    band = unite(band, r);
     if (runsOverflowed_) return;
     if (changedRuns_.size() == changedRuns_.capacity()) {
         runsOverflowed_ = true;

@@ -56,21 +56,16 @@ public:
     bool hasChanges() const;
     // The same, as rectangles: one for each run of redrawn tiles in a row
     // of tiles. The sprites of a frame lie far apart, and one rectangle
-    // round them all, or round all of a row, is much more than was redrawn.
-    // Calls each(Rect) for every rectangle; both forms start afresh
-    // afterwards. When very many frames came in between, it is one
-    // rectangle for each row of tiles instead.
+    // round them all is much more than was redrawn. Calls each(Rect) for
+    // every rectangle; both forms start afresh afterwards. When very many
+    // frames came in between, it is the one rectangle round all of it.
     template <typename Each>
     void takeChangedRects(Each&& each) {
         std::scoped_lock lock(mutex_);
-        if (wholeChanged_) {
+        if (wholeChanged_ || runsOverflowed_) {
             if (changed_.w > 0 && changed_.h > 0) each(changed_);
-        } else if (!runsOverflowed_) {
-            for (const Rect& run : changedRuns_) each(run);
         } else {
-            for (const Rect& band : changedBands_) {
-                if (band.w > 0 && band.h > 0) each(band);
-            }
+            for (const Rect& run : changedRuns_) each(run);
         }
         clearChanged();
     }
@@ -100,7 +95,7 @@ private:
     void buildShuffleCodes(int sourceWidth);
     void stretchRowSpan(std::uint32_t* out, const std::uint32_t* in, const View& view, int x0, int x1) const;
     static Rect coveredBy(const View& view, int x0, int x1, int top, int bottom);
-    void markChanged(Rect r, int tileRow);
+    void markChanged(Rect r);
     void clearChanged();
 
     mutable std::mutex mutex_;
@@ -115,8 +110,7 @@ private:
     std::vector<int> colMap_, rowMap_, colFirst_, rowFirst_;
     std::vector<int> identityMap_;
     Rect changed_{};
-    std::vector<Rect> changedBands_;  // by source tile row
-    std::vector<Rect> changedRuns_;   // its capacity is kept, so that marking allocates nothing
+    std::vector<Rect> changedRuns_;  // its capacity is kept, so that marking allocates nothing
     bool runsOverflowed_ = false;
     bool wholeChanged_ = false;  // the picture was made anew: changed_ is all of it
 };

@@ -112,8 +112,8 @@ TEST(FramePresenter, ChangedAreaCoversEveryRedrawnPixel) {
 }
 
 // The rectangles the window repaints: every pixel redrawn since the last
-// take lies in one of them, after one frame or after very many (then they
-// fall back to whole rows of tiles); after a single frame they cover far
+// take lies in one of them, after one frame or after very many (then it is
+// the one rectangle round all of it); after a single frame they cover far
 // less than the rectangle round all changes, or whole rows of tiles would.
 TEST(FramePresenter, ChangedRectsCoverEveryRedrawnPixelAfterOneFrameOrMany) {
     std::mt19937 rng(26);
