@@ -1,5 +1,5 @@
-// The app tests' main: a QApplication on the offscreen platform, German as
-// the game runs, with the settings in a folder of its own.
+// The main of the app and evidence tests: a QApplication on the offscreen
+// platform, German as the game runs, with the settings in a folder of its own.
 #include "app/german_texts.h"
 
 #include <gtest/gtest.h>

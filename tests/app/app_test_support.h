@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "platform/clock.h"
 #include "platform/memory_settings_store.h"
+#include "support/qt_helpers.h"
 #include "support/recording_sound.h"
 
 #include <gtest/gtest.h>
@@ -25,21 +26,6 @@
 #include <vector>
 
 namespace knuspolin::testing {
-
-// Time for the app tests: a sleep moves the clock on at once and gives the
-// real thread only a moment, so the window's waits cost nothing and a paused
-// game thread does not spin.
-class FastClock final : public Clock {
-public:
-    std::uint32_t nowMs() override { return now_.load(); }
-    void sleepMs(int ms) override {
-        now_ += static_cast<std::uint32_t>(std::max(ms, 0));
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-
-private:
-    std::atomic<std::uint32_t> now_{100000};
-};
 
 // A modal box or dialog as a test saw it.
 struct SeenModal {
@@ -95,23 +81,12 @@ private:
         }
         seen_.push_back(entry);
         if (answers_.empty()) {
-            closeUnexpected(modal);
+            closeModal(modal);
             return;
         }
         Answer answer = std::move(answers_.front());
         answers_.pop_front();
         answer(modal);
-    }
-    static void closeUnexpected(QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            QAbstractButton* button = box->defaultButton();
-            if (button == nullptr) button = box->buttons().value(0);
-            if (button != nullptr) {
-                button->click();
-                return;
-            }
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(0);
     }
 
     std::unique_ptr<QObject> guard_;

@@ -1,38 +1,21 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "app/main_window.h"
+#include "platform/settings_store.h"
+#include "platform/sound_player.h"
+#include "tests/support/qt_helpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace knuspolin::evidence {
-
-// Time that runs as fast as the program: a sleep moves the clock on at once
-// and naps for a moment of real time, so that a paused game thread does not
-// spin and the window's animations cost nothing.
-class FastClock final : public Clock {
-public:
-    std::uint32_t nowMs() override { return now_.load(); }
-    void sleepMs(int ms) override {
-        now_ += static_cast<std::uint32_t>(ms > 0 ? ms : 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-
-private:
-    std::atomic<std::uint32_t> now_{100000};
-};
 
 // Looks at the active modal widget every few milliseconds and hands it to
 // the answer, with the number of times it has been handed over before. Each
@@ -71,17 +54,21 @@ private:
     int round_ = 0;
 };
 
-// Closes a modal as its default or first button does, or ends a dialog.
-inline void closeModal(QWidget* modal, int result = 0) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        QAbstractButton* button = box->defaultButton();
-        if (button == nullptr) button = box->buttons().value(0);
-        if (button != nullptr) {
-            button->click();
-            return;
-        }
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(result);
+// The game's window as the evidence runs start it: on the screen of a
+// classic desktop, with Qt's own file dialog, and, on a first start, no font
+// to copy (from the folder fonts) and 16-bit colour, so that every notice of
+// a first start shows.
+inline std::unique_ptr<MainWindow> makeWindow(Clock& clock, SoundPlayer& sound, SettingsStore& store,
+                                              const QTemporaryDir& fonts, bool watchSizeMove = false) {
+    WindowOptions options;
+    options.nativeFileDialog = false;
+    options.watchSizeMove = watchSizeMove;
+    options.fontSource = fonts.filePath(QStringLiteral("missing.ttf"));
+    options.fontFolder = fonts.filePath(QStringLiteral("fonts"));
+    options.colourDepth = 16;
+    return std::make_unique<MainWindow>(ScreenMetrics{1280, 1024, 41, 4, 4},
+                                        WindowServices{clock, sound, store, store.status() == StoreStatus::New},
+                                        options);
 }
 
 // Presses the box's button of that kind, if it has one; true when pressed.

@@ -128,7 +128,7 @@ protected:
         window = std::make_unique<MainWindow>(ScreenMetrics{1280, 1024, 41, 4, 4},
                                               WindowServices{clock, sound, store, false}, options);
         window->create();
-        ModalWatcher answer([](QWidget* modal, int) { evidence::closeModal(modal); });
+        ModalWatcher answer([](QWidget* modal, int) { testing::closeModal(modal); });
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
@@ -161,7 +161,7 @@ protected:
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 seen.push_back(Seen{modal->windowTitle(), box != nullptr ? box->text() : QString()});
             }
-            evidence::closeModal(modal);
+            testing::closeModal(modal);
         });
         window->runCommand(kCmdLoadLevel);
         if (dialogReturned != nullptr) *dialogReturned = returned;
@@ -180,7 +180,7 @@ protected:
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 seen.push_back(Seen{modal->windowTitle(), box != nullptr ? box->text() : QString()});
             }
-            evidence::closeModal(modal);
+            testing::closeModal(modal);
         });
         window->runCommand(kCmdIntelligence);
         return seen;
@@ -189,7 +189,7 @@ protected:
     Game& game() { return window->game(); }
 
     QTemporaryDir folder;
-    evidence::FastClock clock;
+    testing::FastClock clock;
     NullSoundPlayer sound;
     MemorySettingsStore store{StoreStatus::Ready};
     std::unique_ptr<MainWindow> window;

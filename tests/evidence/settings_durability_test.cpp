@@ -58,38 +58,28 @@ QByteArray readFile(const QString& path) {
 // box answered with OK, the captions of those shown during creation kept.
 class QtStart {
 public:
-    QtStart() {
-        WindowOptions options;
-        options.nativeFileDialog = false;
-        options.watchSizeMove = false;
-        options.fontSource = fonts.filePath(QStringLiteral("missing.ttf"));
-        options.fontFolder = fonts.filePath(QStringLiteral("fonts"));
-        options.colourDepth = 16;
-        window = std::make_unique<MainWindow>(ScreenMetrics{1280, 1024, 41, 4, 4},
-                                              WindowServices{clock, sound, store, store.status() == StoreStatus::New},
-                                              options);
-    }
+    QtStart() { window = evidence::makeWindow(clock, sound, store, fonts); }
     ~QtStart() { window->close(); }
 
     void start() {
         {
             ModalWatcher answer([&](QWidget* modal, int round) {
                 if (round == 0) creationBoxes.push_back(modal->windowTitle());
-                evidence::closeModal(modal);
+                testing::closeModal(modal);
             });
             window->create();
         }
         bool noticeSeen = false;
         ModalWatcher answer([&](QWidget* modal, int) {
             noticeSeen = true;
-            evidence::closeModal(modal);
+            testing::closeModal(modal);
         });
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return noticeSeen && QApplication::activeModalWidget() == nullptr; }));
     }
 
     QTemporaryDir fonts;
-    evidence::FastClock clock;
+    testing::FastClock clock;
     NullSoundPlayer sound;
     QtSettingsStore store;
     std::unique_ptr<MainWindow> window;
@@ -293,7 +283,7 @@ TEST_F(DamagedSettings, AHighscoreEntryReachesTheFileOnlyOnceItsDialogsHaveClose
             evidence::buttonNamed(modal, "okButton")->click();
         } else {
             duringTable = readFile(settingsFile());
-            evidence::closeModal(modal);
+            testing::closeModal(modal);
         }
     });
     {

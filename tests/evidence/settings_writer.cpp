@@ -51,15 +51,7 @@ public:
           operations_(operations),
           printTables_(printTables),
           watcher_([this](QWidget* m, int) { answer(m); }) {
-        WindowOptions options;
-        options.nativeFileDialog = false;
-        options.watchSizeMove = false;
-        options.fontSource = fonts_.filePath(QStringLiteral("missing.ttf"));
-        options.fontFolder = fonts_.filePath(QStringLiteral("fonts"));
-        options.colourDepth = 16;
-        window_ = std::make_unique<MainWindow>(
-            ScreenMetrics{1280, 1024, 41, 4, 4},
-            WindowServices{clock_, sound_, store_, store_.status() == StoreStatus::New}, options);
+        window_ = evidence::makeWindow(clock_, sound_, store_, fonts_);
     }
 
     void start() {
@@ -135,7 +127,7 @@ private:
             modal->findChild<QSlider*>(QStringLiteral("trackbar"))->setValue(animSpeed_);
             evidence::buttonNamed(modal, "okButton")->click();
         } else if (!evidence::pressBoxButton(modal, QMessageBox::Yes)) {
-            evidence::closeModal(modal);
+            testing::closeModal(modal);
         }
     }
 
@@ -149,7 +141,7 @@ private:
     QString name_;
     int animSpeed_ = 0;
     QTemporaryDir fonts_;
-    evidence::FastClock clock_;
+    testing::FastClock clock_;
     NullSoundPlayer sound_;
     QtSettingsStore store_;
     ModalWatcher watcher_;

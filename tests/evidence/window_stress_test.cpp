@@ -155,15 +155,7 @@ public:
             writeFirstRunSettings(store_);
             resetHighscores(store_);
         }
-        WindowOptions options;
-        options.nativeFileDialog = false;
-        options.watchSizeMove = pick(0, 1) == 1;
-        options.fontSource = fonts_.filePath(QStringLiteral("missing.ttf"));
-        options.fontFolder = fonts_.filePath(QStringLiteral("fonts"));
-        options.colourDepth = 16;
-        window_ = std::make_unique<MainWindow>(
-            ScreenMetrics{1280, 1024, 41, 4, 4},
-            WindowServices{clock_, sound_, store_, store_.status() == StoreStatus::New}, options);
+        window_ = evidence::makeWindow(clock_, sound_, store_, fonts_, pick(0, 1) == 1);
         closeAfterMs_ = (pick(0, 2) == 0 ? pick(0, 50) : pick(50, 2000)) * kSlowdown;
         startWithSmallLevel_ = pick(0, 1) == 1;
         forceCloseInModal_ = pick(0, 9) == 0;
@@ -351,7 +343,7 @@ private:
             if (auto* slider = modal->findChild<QSlider*>(QStringLiteral("trackbar"))) slider->setValue(pick(1, 4));
             evidence::buttonNamed(modal, pick(0, 2) == 0 ? "cancelButton" : "okButton")->click();
         } else {
-            evidence::closeModal(modal);
+            testing::closeModal(modal);
         }
     }
 
@@ -366,7 +358,7 @@ private:
     const QStringList& levelFiles_;
     StressCounts& counts_;
     QTemporaryDir fonts_;
-    evidence::FastClock clock_;
+    testing::FastClock clock_;
     CountedSound sound_;
     MemorySettingsStore store_;
     std::unique_ptr<MainWindow> window_;
