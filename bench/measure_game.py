@@ -82,6 +82,16 @@ def rss_kib(pid):
     return None
 
 
+def stop(process, wait_s=10):
+    """Ends a process this script started: asked first, killed if it will not go."""
+    process.terminate()
+    try:
+        process.wait(wait_s)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def run(cmd, env, check=True):
     return subprocess.run(cmd, env=env, check=check, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 
@@ -113,11 +123,7 @@ class Display:
 
     def close(self):
         for p in (self.wm, self.xvfb):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+            stop(p, 5)
 
     def windows(self, name):
         out = run(["xdotool", "search", "--onlyvisible", "--name", name], self.env, check=False).stdout
@@ -189,8 +195,7 @@ def first_start(game, display, env):
                 display.key("Return")
         time.sleep(0.2)
     close_boxes(display, "Level 1")
-    p.terminate()
-    p.wait(10)
+    stop(p)
 
 
 def measure_game(game, display, env, play_s, pause_s):
@@ -286,11 +291,7 @@ def measure_game(game, display, env, play_s, pause_s):
     display.key("Pause")
     time.sleep(0.3)
     result["paused"] = share(pause_s, False)
-    p.terminate()
-    try:
-        p.wait(10)
-    except subprocess.TimeoutExpired:
-        p.kill()
+    stop(p)
     drain.wait(5)
     return result
 
@@ -328,11 +329,7 @@ def measure_kapman(display, env, size, play_s, pause_s):
     display.key("p")
     time.sleep(0.3)
     result["paused_cpu_pct"] = share(pause_s, False)
-    p.terminate()
-    try:
-        p.wait(10)
-    except subprocess.TimeoutExpired:
-        p.kill()
+    stop(p)
     return result
 
 
@@ -353,8 +350,7 @@ def measure_kapman_all(runs, play_s, pause_s):
             measure_kapman(display, env, size, 1, 1)
             each = [measure_kapman(display, env, size, play_s, pause_s) for _ in range(runs)]
         finally:
-            bus.terminate()
-            bus.wait(5)
+            stop(bus, 5)
             display.close()
             shutil.rmtree(home, ignore_errors=True)
         report[label] = {
