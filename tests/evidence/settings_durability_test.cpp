@@ -9,6 +9,7 @@
 #include "game/highscores.h"
 #include "game/settings.h"
 #include "platform/null_services.h"
+#include "support/environment_count.h"
 #include "tests/evidence/evidence_support.h"
 
 #include <gtest/gtest.h>
@@ -354,11 +355,7 @@ QProcess* startWriter(const QString& configHome, std::uint32_t seed, int operati
     return process;
 }
 
-int killCount() {
-    const char* text = std::getenv("KNUSPOLIN_KILLS");
-    const int n = text != nullptr ? std::atoi(text) : 0;
-    return n > 0 ? n : 20;
-}
+int killCount() { return static_cast<int>(testing::countFromEnvironment("KNUSPOLIN_KILLS", 20)); }
 
 // Each round starts the writer on a fresh folder (its first start) or on a
 // good file, kills it at a random moment, and compares the file with the

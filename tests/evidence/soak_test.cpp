@@ -9,6 +9,7 @@
 // test command plays 150 000; tests/evidence/long_runs.sh plays 1 000 000).
 #include "maze/builtin_levels.h"
 #include "maze/tile_alphabet.h"
+#include "support/environment_count.h"
 #include "tools/sim/simulator.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,7 @@ constexpr long kShortFormTicks = 300000;
 constexpr int kPatientLives = 40;
 constexpr int kCombinations = kBuiltinLevelCount * 4;
 
-long tickBudget() {
-    const char* text = std::getenv("KNUSPOLIN_SOAK_TICKS");
-    const long ticks = text != nullptr ? std::strtol(text, nullptr, 10) : 0;
-    return ticks > 0 ? ticks : kShortFormTicks;
-}
+long tickBudget() { return testing::countFromEnvironment("KNUSPOLIN_SOAK_TICKS", kShortFormTicks); }
 
 // What the soak saw, over all levels; printed at the end and looked at there.
 struct SoakCounts {

@@ -16,6 +16,7 @@
 #include "game/settings.h"
 #include "maze/level_grid.h"
 #include "platform/memory_settings_store.h"
+#include "support/environment_count.h"
 #include "support/recording_sound.h"
 #include "support/watchdog.h"
 #include "tests/evidence/evidence_support.h"
@@ -54,13 +55,12 @@ constexpr int kSlowdown = 1;
 #endif
 
 int rounds() {
-    const char* text = std::getenv("KNUSPOLIN_STRESS_ROUNDS");
-    const int n = text != nullptr ? std::atoi(text) : 0;
 #if defined(__SANITIZE_THREAD__)
-    return n > 0 ? n : 12;
+    constexpr int kShortForm = 12;
 #else
-    return n > 0 ? n : 40;
+    constexpr int kShortForm = 40;
 #endif
+    return static_cast<int>(testing::countFromEnvironment("KNUSPOLIN_STRESS_ROUNDS", kShortForm));
 }
 
 // Small levels, so that levels are cleared and ghosts meet the figure often.
@@ -388,8 +388,7 @@ TEST(WindowUnderStress, EveryRoundEndsCleanlyWhereverTheWindowIsClosed) {
     QtSoundPlayer player;
     StressCounts counts;
     // KNUSPOLIN_STRESS_FIRST replays a round by its number.
-    const char* first = std::getenv("KNUSPOLIN_STRESS_FIRST");
-    const int from = first != nullptr ? std::atoi(first) : 0;
+    const int from = static_cast<int>(testing::countFromEnvironment("KNUSPOLIN_STRESS_FIRST", 0));
     const int n = rounds();
     for (int round = from; round < from + n; ++round) {
         const std::string what = "stress round " + std::to_string(round);
