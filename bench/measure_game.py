@@ -292,6 +292,19 @@ def feel_summary(latencies, intervals):
     }
 
 
+def close_with(display, boxes_open, key, window):
+    """Answers each box or dialog that boxes_open() lists with the key, the
+    newest first, then gives the main window the focus."""
+    for _ in range(10):
+        boxes = boxes_open()
+        if not boxes:
+            break
+        run(["xdotool", "windowactivate", "--sync", boxes[-1]], display.env, check=False, timeout=5)
+        display.key(key)
+        time.sleep(0.3)
+    run(["xdotool", "windowactivate", "--sync", window], display.env, check=False, timeout=5)
+
+
 def answer_game(display, pid, window):
     """Closes the game's boxes and dialogs with Return, starts a new game if
     one has ended (Space), and gives the window the focus."""
@@ -300,14 +313,7 @@ def answer_game(display, pid, window):
         return [w for w in out.split() if w and w != window]
 
     for _ in range(3):
-        for _ in range(10):
-            boxes = others()
-            if not boxes:
-                break
-            run(["xdotool", "windowactivate", "--sync", boxes[-1]], display.env, check=False, timeout=5)
-            display.key("Return")
-            time.sleep(0.3)
-        run(["xdotool", "windowactivate", "--sync", window], display.env, check=False, timeout=5)
+        close_with(display, others, "Return", window)
         display.key("space")
         time.sleep(0.3)
         if not others():
@@ -485,14 +491,7 @@ def answer_kapman(display, window):
     """Closes kapman's dialogs (the highscore table after a game over) with
     Escape and gives its window the focus; an arrow key starts play again,
     the probe presses it."""
-    for _ in range(10):
-        boxes = [w for w in display.windows_of_class("kapman") if w != window]
-        if not boxes:
-            break
-        run(["xdotool", "windowactivate", "--sync", boxes[-1]], display.env, check=False, timeout=5)
-        display.key("Escape")
-        time.sleep(0.3)
-    run(["xdotool", "windowactivate", "--sync", window], display.env, check=False, timeout=5)
+    close_with(display, lambda: [w for w in display.windows_of_class("kapman") if w != window], "Escape", window)
 
 
 # The probe finds the figure by its yellow: kapman's Retro theme draws it so
