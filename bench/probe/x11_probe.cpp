@@ -40,7 +40,8 @@ namespace {
 
 constexpr double kKeyHeldMs = 30;     // how long a pressed key is held down
 constexpr int kMinPatchPixels = 48;  // fewer are a speck, not a figure
-constexpr int kMinFigurePx = 14;     // the figure is at least this wide and high
+constexpr int kMinFigurePx = 10;     // the figure is at least this wide and high,
+constexpr int kWindowPerFigure = 80; // and at least a window's width over this (a large pill is less)
 constexpr int kWhiteEyePixels = 4;   // this many white pixels in a patch: a ghost's eyes
 
 double nowMs() {
@@ -136,7 +137,7 @@ public:
             }
             if (cells * step * step < kMinPatchPixels) continue;
             const Box found{step * box.x0, step * box.y0, step * box.x1, step * box.y1};
-            if (!figureShaped(found) || hasWhite(image, found)) continue;
+            if (!figureShaped(found, attributes.width / kWindowPerFigure) || hasWhite(image, found)) continue;
             patches.push_back(Box{area.x0 + found.x0, area.y0 + found.y0, area.x0 + found.x1, area.y0 + found.y1,
                                   static_cast<int>(4 * area.x0 + 4 * step * sumX / cells),
                                   static_cast<int>(4 * area.y0 + 4 * step * sumY / cells)});
@@ -146,9 +147,10 @@ public:
     }
 
     // Round, about as wide as high, and not a speck.
-    static bool figureShaped(const Box& b) {
+    static bool figureShaped(const Box& b, int minPx) {
         const int w = b.x1 - b.x0, h = b.y1 - b.y0;
-        return w >= kMinFigurePx && h >= kMinFigurePx && 3 * w <= 5 * h && 3 * h <= 5 * w;
+        minPx = std::max(minPx, kMinFigurePx);
+        return w >= minPx && h >= minPx && 3 * w <= 5 * h && 3 * h <= 5 * w;
     }
 
     // A yellow ghost has white eyes; the figure's eye is dark.
