@@ -1,0 +1,285 @@
+// The cues as a player hears them: the real window and game thread play
+// through the real sound player into a sound server of the test's own, whose
+// output is recorded and held against the log of the cues asked for. Each
+// sequence that sleeps on the window thread while its cue plays (the death,
+// the game over, the finale), the game thread's cues (the pills) and the
+// cues around the message boxes must start at once and sound for as long as
+// one cue at a time allows.
+#include "app/game_menu.h"
+#include "app/main_window.h"
+#include "app/pulse_sound_player.h"
+#include "heard_cues.h"
+#include "media/cue_catalogue.h"
+#include "platform/memory_settings_store.h"
+#include "sound_server.h"
+#include "support/qt_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+
+namespace knuspolin::testing {
+namespace {
+
+// One server for the whole program, started before Qt first looks for an
+// audio device: Qt connects to the server it finds then, once.
+SoundServer& server() {
+    static SoundServer* const instance = [] {
+        auto* s = new SoundServer;
+        if (s->running()) qputenv("PULSE_SERVER", s->address().toLocal8Bit());
+        return s;
+    }();
+    return *instance;
+}
+
+// Real time with the waits cut to a quarter: the finale's long wait still
+// sleeps on the window thread, only shorter.
+class ShortClock final : public Clock {
+public:
+    std::uint32_t nowMs() override { return system_.nowMs(); }
+    void sleepMs(int ms) override { system_.sleepMs(ms / 4); }
+
+private:
+    SystemClock system_;
+};
+
+// Levels of one corridor in row 7, walls all round; each row 30 tiles.
+using Grid = std::array<const char*, 15>;
+constexpr const char* kWall = "YYYYYYYYYYYYYYYYYYYYYYYYYYYYYY";
+constexpr Grid corridor(const char* row7) {
+    return {kWall, kWall, kWall, kWall, kWall, kWall, kWall, row7, kWall, kWall, kWall, kWall, kWall, kWall, kWall};
+}
+// A ghost coming down the corridor at the figure.
+constexpr Grid kCaughtLevel = corridor("YP------ZYYYYYYYYYYYYYYYYYYYYY");
+// A large pill in front of the figure and a ghost at the corridor's end; a
+// walled-in pill keeps the level from ending with the large one.
+constexpr Grid kHuntLevel = corridor("YPX--------ZYYYYYYYIYYYYYYYYYY");
+// One pill, and no ghost.
+constexpr Grid kOnePillLevel = corridor("YPIYYYYYYYYYYYYYYYYYYYYYYYYYYY");
+
+// A box or dialog stays open long enough for the cue before it to sound out,
+// as a player reading it would keep it; the level file dialog picks the file.
+class ModalCloser {
+public:
+    static constexpr int kOpenMs = 600;
+
+    ModalCloser() : guard_(std::make_unique<QObject>()) { schedule(); }
+    void pickFile(const QString& path) { file_ = path; }
+
+private:
+    void schedule() {
+        QTimer::singleShot(20, guard_.get(), [this] {
+            schedule();
+            look();
+        });
+    }
+    void look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        if (modal != open_) {
+            open_ = modal;
+            openFor_.start();
+            return;
+        }
+        if (openFor_.elapsed() < kOpenMs) return;
+        open_ = nullptr;
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            // The full path typed into the name field, as a player may.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file_);
+            static_cast<QDialog*>(dialog)->accept();
+            return;
+        }
+        closeModal(modal);
+    }
+
+    std::unique_ptr<QObject> guard_;
+    QPointer<QWidget> open_;
+    QElapsedTimer openFor_;
+    QString file_;
+};
+
+// One run: the recorder on the sink, the real player behind the cue log,
+// and the game's window on the given clock.
+class SoundRun {
+public:
+    explicit SoundRun(Clock& clock) : recorder_(server()), log_(player_), store_(StoreStatus::Ready) {
+        WindowOptions options;
+        options.nativeFileDialog = false;
+        options.watchSizeMove = false;
+        window_ = std::make_unique<MainWindow>(ScreenMetrics{1280, 1024, 41, 4, 4},
+                                               WindowServices{clock, log_, store_, false}, options);
+    }
+    ~SoundRun() {
+        if (window_) window_->close();
+    }
+
+    bool recording() { return recorder_.waitUntilRecording(); }
+    Game& game() { return window_->game(); }
+
+    // The window as it opens, with its level 1 notice.
+    void open() {
+        window_->create();
+        window_->show();
+        settle();
+    }
+
+    // "&Level laden" with the grid written to a file.
+    void loadLevel(const Grid& grid) {
+        const QString path = folder_.filePath(QStringLiteral("Gang.lev"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const char* row : grid) file.write(QByteArray(row) + '\n');
+        file.close();
+        closer_.pickFile(path);
+        window_->runCommand(kCmdLoadLevel);
+        settle();
+    }
+
+    // Keeps pressing the key, as a player does, until the cue has been asked
+    // for; keys pressed during a sequence are dropped by the game.
+    bool pressUntil(Qt::Key key, int cueId, int timeoutMs = 30000) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!asked(cueId)) {
+            if (waited.elapsed() > timeoutMs) {
+                std::printf("%s", table(hear()).c_str());
+                return false;
+            }
+            QTest::keyClick(window_.get(), key);
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
+    void press(Qt::Key key) { QTest::keyClick(window_.get(), key); }
+
+    bool asked(int cueId) const {
+        const std::vector<LoggedCue> entries = log_.entries();
+        return std::any_of(entries.begin(), entries.end(), [&](const LoggedCue& c) { return c.cueId == cueId; });
+    }
+
+    // Until no box is open and the last cue has sounded out.
+    void settle() {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000) {
+            QTest::qWait(50);
+            if (QApplication::activeModalWidget() != nullptr) continue;
+            const std::vector<LoggedCue> entries = log_.entries();
+            if (entries.empty()) return;
+            const auto since = std::chrono::steady_clock::now() - entries.back().at;
+            if (since > std::chrono::milliseconds(300) + lengthOf(entries.back().cueId)) return;
+        }
+    }
+
+    // Stops the recording and holds it against the cue log.
+    std::vector<HeardCue> hear() {
+        const SteadyTime end = std::chrono::steady_clock::now();
+        const Recording recording = recorder_.stop();
+        return hearCues(recording, log_.entries(), end);
+    }
+
+private:
+    static std::chrono::milliseconds lengthOf(int cueId) {
+        const CueInfo* cue = findCue(cueId);
+        if (cue == nullptr) return {};
+        return std::chrono::milliseconds(1000LL * cue->dataBytes / cue->channels / cue->sampleRateHz);
+    }
+
+    SinkRecorder recorder_;
+    PulseSoundPlayer player_;
+    CueLog log_;
+    MemorySettingsStore store_;
+    QTemporaryDir folder_;
+    ModalCloser closer_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+// Every cue of the run heard as allowed, and the ones the sequence is made of among them.
+void expectHeardAsAllowed(SoundRun& run, const std::vector<int>& sequence) {
+    const std::vector<HeardCue> cues = run.hear();
+    const std::string heard = table(cues);
+    std::printf("%s", heard.c_str());
+    for (const int cueId : sequence) {
+        EXPECT_TRUE(std::any_of(cues.begin(), cues.end(), [&](const HeardCue& c) { return c.cueId == cueId; }))
+            << "cue " << cueId << " was never asked for\n"
+            << heard;
+    }
+    std::string said;
+    for (const std::string& fault : faults(cues)) said += fault + "\n";
+    EXPECT_TRUE(said.empty()) << said << heard;
+}
+
+class CuesThroughASoundServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server().running()) << "no sound server, so no cue could be heard: "
+                                        << server().failure().toStdString();
+    }
+};
+
+TEST_F(CuesThroughASoundServer, TheDeathSequencesAndTheGameOver) {
+    SystemClock clock;
+    SoundRun run(clock);
+    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
+    run.open();
+    run.loadLevel(kCaughtLevel);
+    ASSERT_TRUE(run.pressUntil(Qt::Key_Left, kGameOverCueId)) << "the ghost never caught the figure three times";
+    run.settle();
+    expectHeardAsAllowed(run, {kCaughtCueId, kLifeLostCueId, kLifeGainedCueId, kGameOverCueId});
+}
+
+TEST_F(CuesThroughASoundServer, TheLargePillAndTheGhostEaten) {
+    SystemClock clock;
+    SoundRun run(clock);
+    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
+    run.open();
+    run.loadLevel(kHuntLevel);
+    ASSERT_TRUE(run.pressUntil(Qt::Key_Right, kGhostEatenCueId)) << "the figure never ate the ghost";
+    QTest::qWait(800);
+    run.press(Qt::Key_Pause);
+    run.settle();
+    expectHeardAsAllowed(run, {kLargePillCueId, kGhostEatenCueId});
+}
+
+TEST_F(CuesThroughASoundServer, TheLastPillAndTheLevelsEnd) {
+    SystemClock clock;
+    SoundRun run(clock);
+    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
+    run.open();
+    run.loadLevel(kOnePillLevel);
+    ASSERT_TRUE(run.pressUntil(Qt::Key_Right, kSmallPillCueId)) << "the figure never ate the pill";
+    QTest::qWait(1000);  // the level's end waits half a second before its box
+    run.settle();
+    EXPECT_EQ(run.game().gameEnded, 1) << "the level's end was not reached";
+    expectHeardAsAllowed(run, {kSmallPillCueId, kAttentionCueId, kClickCueId});
+}
+
+TEST_F(CuesThroughASoundServer, TheFinale) {
+    ShortClock clock;
+    SoundRun run(clock);
+    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
+    run.open();
+    {
+        std::scoped_lock lock(run.game().stateMutex());
+        run.game().setUpLevel(25, Game::kBuiltinSource);
+    }
+    run.game().completeLevel();
+    run.settle();
+    expectHeardAsAllowed(run, {kFinaleCueId, kClickCueId});
+}
+
+}  // namespace
+}  // namespace knuspolin::testing
