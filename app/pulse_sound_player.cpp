@@ -7,17 +7,20 @@
 #include <pulse/simple.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace knuspolin {
 namespace {
 
-// The output: 16-bit stereo at 48 kHz, handed over in pieces of 5 ms with
-// at most 20 ms waiting at the server, so that a new cue is heard within
-// those 20 ms and the server never runs dry while the thread is scheduled.
+// The output: 16-bit stereo at 48 kHz, handed over in pieces of 5 ms. Up
+// to 250 ms wait at the server, so that it never runs dry while a busy
+// machine keeps the sound thread from running (a 20 ms queue did, with
+// gaps in the middle of cues); a new cue does not queue behind them: what
+// waits is thrown away, and the new cue plays next.
 constexpr int kOutputRateHz = 48000;
 constexpr int kOutputChannels = 2;
 constexpr int kPieceFrames = kOutputRateHz / 200;
-constexpr int kQueuedFrames = kOutputRateHz / 50;
+constexpr int kQueuedFrames = kOutputRateHz / 4;
 constexpr int kFrameBytes = kOutputChannels * static_cast<int>(sizeof(std::int16_t));
 
 int little(const QByteArray& bytes, qsizetype at, int size) {
@@ -94,11 +97,14 @@ PulseSoundPlayer::PulseSoundPlayer() {
     }
     const pa_sample_spec spec{PA_SAMPLE_S16LE, kOutputRateHz, kOutputChannels};
     const std::uint32_t unset = static_cast<std::uint32_t>(-1);
-    const pa_buffer_attr buffer{unset, static_cast<std::uint32_t>(kQueuedFrames * kFrameBytes), unset,
-                                static_cast<std::uint32_t>(kPieceFrames * kFrameBytes), unset};
+    const auto pieceBytes = static_cast<std::uint32_t>(kPieceFrames * kFrameBytes);
+    // Playback starts again as soon as one piece is there, also after the
+    // queue was thrown away.
+    const pa_buffer_attr buffer{unset, static_cast<std::uint32_t>(kQueuedFrames * kFrameBytes), pieceBytes, pieceBytes,
+                                unset};
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Knuspolin", PA_STREAM_PLAYBACK, nullptr, "Knuspolin", &spec,
-                                      nullptr, &buffer, &error);
+    pa_simple* stream =
+        pa_simple_new(nullptr, "Knuspolin", PA_STREAM_PLAYBACK, nullptr, "Knuspolin", &spec, nullptr, &buffer, &error);
     if (stream == nullptr) return;  // no server: silent
     thread_ = std::jthread([this, stream](const std::stop_token& stop) { feed(stop, stream); });
 }
@@ -112,6 +118,7 @@ void PulseSoundPlayer::play(int cueId) {
         std::scoped_lock lock(mutex_);
         playing_ = cue.frames.empty() ? nullptr : &cue;
         playedSamples_ = 0;
+        replaced_ = true;
         return;
     }
 }
@@ -124,15 +131,17 @@ void PulseSoundPlayer::feed(const std::stop_token& stop, void* server) {
     std::vector<std::int16_t> piece(static_cast<std::size_t>(kPieceFrames * kOutputChannels));
     int error = 0;
     while (!stop.stop_requested()) {
-        mixPiece(piece);
+        if (mixPiece(piece) && pa_simple_flush(stream, &error) < 0) break;
         if (pa_simple_write(stream, piece.data(), piece.size() * sizeof(std::int16_t), &error) < 0) break;
     }
     pa_simple_free(stream);
 }
 
-// The next piece of the cue playing, silence after its end.
-void PulseSoundPlayer::mixPiece(std::vector<std::int16_t>& piece) {
+// The next piece of the cue playing, silence after its end; true when the
+// cue is new, and what waits at the server is the one it replaces.
+bool PulseSoundPlayer::mixPiece(std::vector<std::int16_t>& piece) {
     std::scoped_lock lock(mutex_);
+    const bool replacing = std::exchange(replaced_, false);
     std::size_t copied = 0;
     if (playing_ != nullptr) {
         copied = std::min(piece.size(), playing_->frames.size() - playedSamples_);
@@ -141,6 +150,7 @@ void PulseSoundPlayer::mixPiece(std::vector<std::int16_t>& piece) {
         if (playedSamples_ == playing_->frames.size()) playing_ = nullptr;
     }
     std::fill(piece.begin() + static_cast<std::ptrdiff_t>(copied), piece.end(), std::int16_t{0});
+    return replacing;
 }
 
 }  // namespace knuspolin

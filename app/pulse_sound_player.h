@@ -29,8 +29,8 @@ CueWave readCueWave(int cueId);
 // of them. (Qt's QSoundEffect is fed by the event loop of its thread: on the
 // window thread a cue starved while the window slept inside a sequence, and
 // even with that loop idle it cut short cues off.)
-// Only one cue sounds at a time: a new one replaces the one playing from its
-// next piece on. Nothing ever waits for a cue to end. Without a sound server
+// Only one cue sounds at a time: a new one replaces the one playing, also
+// the part of it already handed to the server. Nothing ever waits for a cue to end. Without a sound server
 // every cue is silent and nothing is said about it. The thread runs from
 // construction to destruction: make the player before the game starts up and
 // end it after the game has shut down.
@@ -44,7 +44,6 @@ public:
     // From any thread; returns at once.
     void play(int cueId) override;
 
-    bool hasDevice() const { return thread_.joinable(); }
     // The cue started last, -1 before the first, also without a device; for tests.
     int lastStartedCue() const { return lastStarted_.load(); }
 
@@ -56,12 +55,13 @@ private:
     };
 
     void feed(const std::stop_token& stop, void* stream);
-    void mixPiece(std::vector<std::int16_t>& piece);
+    bool mixPiece(std::vector<std::int16_t>& piece);
 
     std::array<Cue, 11> cues_{};
-    std::mutex mutex_;  // guards the two below, never held while the server is fed
+    std::mutex mutex_;  // guards the three below, never held while the server is fed
     const Cue* playing_ = nullptr;
     std::size_t playedSamples_ = 0;
+    bool replaced_ = false;  // a new cue, not yet handed to the server
     std::atomic<int> lastStarted_ = -1;
     std::jthread thread_;  // last: it ends before the cues go away
 };

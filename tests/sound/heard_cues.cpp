@@ -2,7 +2,6 @@
 
 #include "app/pulse_sound_player.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,13 +12,12 @@ namespace knuspolin::testing {
 namespace {
 
 constexpr int kRate = Recording::kRateHz;
-constexpr int kBlock = kRate / 100;                 // 10 ms: the steps in which a cue is followed
-constexpr int kStartSearchBefore = kRate / 50;      // 20 ms before the log time...
-constexpr int kStartSearchAfter = kRate / 2;        // ...to 500 ms after it, so a late start shows how late
-constexpr int kStartTemplate = kRate / 10;          // the first 100 ms of a cue find its start
-constexpr double kSameSound = 0.7;                  // correlation of a block that sounds as the cue does
-constexpr double kQuietBlock = 1e-4;                // mean square of a block with nothing to hear
-constexpr double kLoudnessRange = 4;                // the sink may play a block this much louder or softer
+constexpr int kBlock = kRate / 100;                // 10 ms: the steps in which a cue is followed
+constexpr int kStartSearchBefore = kRate / 50;     // 20 ms before the log time...
+constexpr int kStartSearchAfter = kRate * 3 / 10;  // ...to 300 ms after it, so a late start shows how late
+constexpr int kStartTemplate = kRate / 10;         // the first 100 ms of a cue find its start
+constexpr double kSameSound = 0.7;                 // correlation of a block that sounds as the cue does
+constexpr double kQuietBlock = 1e-4;               // mean square of a block with nothing to hear
 
 double seconds(SteadyTime::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -76,51 +74,84 @@ Match compare(const std::vector<std::int16_t>& recorded, std::int64_t at, const 
     return {cross / std::sqrt(heard * expected), heard / expected};
 }
 
-// Where in the recording the cue begins: the best match of its first
-// moments near the moment it was asked for, and before the next cue was
-// asked for (which would have replaced it).
+bool soundsAsTheCue(const Match& m) {
+    return m.correlation >= kSameSound && m.loudness <= kLoudnessRange && m.loudness >= 1 / kLoudnessRange;
+}
+
+double meanSquare(const std::vector<float>& cue, std::size_t offset, std::size_t count) {
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += cue[offset + i] * cue[offset + i];
+    return count > 0 ? sum / static_cast<double>(count) : 0.0;
+}
+
+// Where the cue first has something to hear (a cue may rise out of silence).
+std::size_t firstSound(const std::vector<float>& cue) {
+    for (std::size_t offset = 0; offset + kBlock <= cue.size(); offset += kBlock) {
+        if (meanSquare(cue, offset, kBlock) >= kQuietBlock) return offset;
+    }
+    return 0;
+}
+
+// Where in the recording the cue begins: near the moment it was asked for,
+// and before the next cue was asked for (which would have replaced it), the
+// place where its first sounding moments match best, as loud as they are
+// and with their very beginning in place too: a tune that repeats itself
+// matches its first notes again later on, but louder or softer; a steady
+// tone matches a little early too, but with silence where it begins.
 std::optional<std::int64_t> findStart(const std::vector<std::int16_t>& recorded, std::int64_t logged,
                                       std::int64_t latest, const std::vector<float>& cue, std::size_t allowed) {
-    const std::size_t count = std::min({static_cast<std::size_t>(kStartTemplate), allowed, cue.size()});
-    constexpr int kCoarse = 8;
+    const std::size_t sound = firstSound(cue);
+    if (sound >= allowed) return std::nullopt;
+    const std::size_t count = std::min({static_cast<std::size_t>(kStartTemplate), allowed - sound, cue.size() - sound});
+    const std::size_t beginning = std::min(static_cast<std::size_t>(kBlock), count);
+    const auto fits = [&](std::int64_t start) {
+        const std::int64_t at = start + static_cast<std::int64_t>(sound);
+        const Match m = compare(recorded, at, cue, sound, count);
+        if (!soundsAsTheCue(m) || !soundsAsTheCue(compare(recorded, at, cue, sound, beginning))) return -1.0;
+        return m.correlation;
+    };
+    // Sample by sample: a cue rich in high notes matches only where it sits exactly.
     std::int64_t best = 0;
     double bestCorrelation = -1;
-    for (std::int64_t at = logged - kStartSearchBefore; at <= latest; at += kCoarse) {
-        const double c = compare(recorded, at, cue, 0, count).correlation;
-        if (c > bestCorrelation) std::tie(best, bestCorrelation) = std::pair(at, c);
+    for (std::int64_t start = logged - kStartSearchBefore; start <= latest; ++start) {
+        if (const double c = fits(start); c > bestCorrelation) std::tie(best, bestCorrelation) = std::pair(start, c);
     }
-    for (std::int64_t at = best - kCoarse; at <= best + kCoarse; ++at) {
-        const double c = compare(recorded, at, cue, 0, count).correlation;
-        if (c > bestCorrelation) std::tie(best, bestCorrelation) = std::pair(at, c);
-    }
-    if (bestCorrelation < kSameSound) return std::nullopt;
+    if (bestCorrelation < 0) return std::nullopt;
     return best;
 }
+
+struct Followed {
+    double seconds = 0;
+    Match breakingBlock;  // how the block that broke it compared; correlation 1 when none did
+};
 
 // From its start, how long the recording follows the cue block by block;
 // blocks in which the cue itself is quiet neither break nor prove it. Each
 // block may sit a little off the start found: a steady tone matches itself
 // a few periods early or late as well.
-double heardFor(const std::vector<std::int16_t>& recorded, std::int64_t start, const std::vector<float>& cue) {
+// Followed no further than a little past the allowed part: after it the
+// next cue sounds.
+Followed heardFor(const std::vector<std::int16_t>& recorded, std::int64_t start, const std::vector<float>& cue,
+                  std::size_t allowed) {
     constexpr int kSlack = kRate / 250;  // 4 ms
-    std::size_t followed = 0;
-    for (std::size_t offset = 0; offset < cue.size(); offset += kBlock) {
-        const std::size_t count = std::min(static_cast<std::size_t>(kBlock), cue.size() - offset);
-        double expected = 0;
-        for (std::size_t i = 0; i < count; ++i) expected += cue[offset + i] * cue[offset + i];
-        if (expected / static_cast<double>(count) >= kQuietBlock) {
-            Match best;
-            for (int lag = -kSlack; lag <= kSlack; lag += 2) {
+    const std::size_t end = std::min(cue.size(), allowed + kRate / 10);
+    Followed result{0, {1, 1}};
+    for (std::size_t offset = 0; offset < end; offset += kBlock) {
+        const std::size_t count = std::min(static_cast<std::size_t>(kBlock), end - offset);
+        if (meanSquare(cue, offset, count) >= kQuietBlock) {
+            Match best{-2, 0};
+            for (int lag = -kSlack; lag <= kSlack; ++lag) {
                 const Match m = compare(recorded, start + static_cast<std::int64_t>(offset) + lag, cue, offset, count);
                 if (m.correlation > best.correlation) best = m;
             }
-            const bool same = best.correlation >= kSameSound && best.loudness <= kLoudnessRange &&
-                              best.loudness >= 1 / kLoudnessRange;
-            if (!same) break;
+            if (!soundsAsTheCue(best)) {
+                result.breakingBlock = best;
+                break;
+            }
         }
-        followed = offset + count;
+        result.seconds = static_cast<double>(offset + count) / kRate;
     }
-    return static_cast<double>(followed) / kRate;
+    return result;
 }
 
 }  // namespace
@@ -156,7 +187,10 @@ std::vector<HeardCue> hearCues(const Recording& recording, const std::vector<Log
             if (const auto start = findStart(recording.samples, logged, latest, cue, allowed)) {
                 heard.found = true;
                 heard.startDelayMs = static_cast<double>(*start - logged) * 1000.0 / kRate;
-                heard.heardS = heardFor(recording.samples, *start, cue);
+                const Followed followed = heardFor(recording.samples, *start, cue, allowed);
+                heard.heardS = followed.seconds;
+                heard.breakLoudness = followed.breakingBlock.loudness;
+                heard.breakCorrelation = followed.breakingBlock.correlation;
             }
         }
         result.push_back(heard);
@@ -166,7 +200,7 @@ std::vector<HeardCue> hearCues(const Recording& recording, const std::vector<Log
 
 std::vector<std::string> faults(const std::vector<HeardCue>& cues) {
     std::vector<std::string> result;
-    char line[200];
+    char line[300];
     for (const HeardCue& cue : cues) {
         if (cue.allowedS < kShortestCheckedS) continue;
         if (!cue.found) {
@@ -180,8 +214,12 @@ std::vector<std::string> faults(const std::vector<HeardCue>& cues) {
             result.emplace_back(line);
         }
         if (cue.heardS < cue.allowedS - kStartToleranceMs / 1000) {
-            std::snprintf(line, sizeof line, "cue %d at %.3f s was heard for %.2f s of the %.2f s it may sound",
-                          cue.cueId, cue.loggedS, cue.heardS, cue.allowedS);
+            std::snprintf(line, sizeof line,
+                          "cue %d at %.3f s was heard for %.2f s of the %.2f s it may sound; then the sink played %s "
+                          "(loudness %.2f of the cue's, likeness %.2f)",
+                          cue.cueId, cue.loggedS, cue.heardS, cue.allowedS,
+                          cue.breakLoudness < 1 / kLoudnessRange ? "too little or nothing" : "something else",
+                          cue.breakLoudness, cue.breakCorrelation);
             result.emplace_back(line);
         }
     }

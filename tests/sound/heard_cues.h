@@ -40,6 +40,9 @@ struct HeardCue {
     bool found = false;   // heard at all
     double startDelayMs = 0;
     double heardS = 0;  // from its start, for as long as the sink played it unbroken
+    // What broke it off: the sink's loudness over the cue's there, and how alike the two were.
+    double breakLoudness = 1;
+    double breakCorrelation = 1;
 };
 
 // How far a cue may start after it was asked for, and how much less than
@@ -47,6 +50,8 @@ struct HeardCue {
 inline constexpr double kStartToleranceMs = 30;
 // A cue replaced sooner than this cannot be told apart from the next one.
 inline constexpr double kShortestCheckedS = 0.01;
+// The sink may play a cue this much louder or softer (in power) and still be heard as it.
+inline constexpr double kLoudnessRange = 4;
 
 // Every cue of the log up to end, as the recording has it.
 std::vector<HeardCue> hearCues(const Recording& recording, const std::vector<LoggedCue>& log, SteadyTime end);

@@ -90,8 +90,8 @@ SoundServer::SoundServer() : folder_(QStringLiteral("/tmp/knuspolin-sound-XXXXXX
     // The folder stands in for the user's runtime folder and home, so that
     // the daemon finds no other server, writes its cookie here and leaves
     // nothing behind. No real-time priority: that would ask the session bus.
-    daemon_ = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                     "--realtime=no", "--high-priority=no", "--log-target=stderr",
+    daemon_ = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+                     "--high-priority=no", "--log-target=stderr",
                      std::string("--load=module-null-sink sink_name=") + kSinkName + " rate=48000 channels=1",
                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + dir + "/native"},
                     {"XDG_RUNTIME_DIR=" + dir, "HOME=" + dir}, -1, folder_.filePath(QStringLiteral("pulseaudio.log")));
@@ -145,10 +145,10 @@ SinkRecorder::SinkRecorder(const SoundServer& server) {
     const std::string rate = std::to_string(Recording::kRateHz);
     // A short latency: the monitor is delivered in small pieces, close to
     // the moment the sink played them.
-    recorder_ = spawn({"parecord", "--server=" + server.address().toStdString(),
-                       std::string("--device=") + kSinkName + ".monitor", "--raw", "--format=s16le", "--rate=" + rate,
-                       "--channels=1", "--latency-msec=10"},
-                      {}, pipeFds[1], QStringLiteral("/dev/null"));
+    recorder_ = spawn(
+        {"parecord", "--server=" + server.address().toStdString(), std::string("--device=") + kSinkName + ".monitor",
+         "--raw", "--format=s16le", "--rate=" + rate, "--channels=1", "--latency-msec=10"},
+        {}, pipeFds[1], QStringLiteral("/dev/null"));
     close(pipeFds[1]);
     if (recorder_ < 0) {
         close(pipeFds[0]);

@@ -5,13 +5,13 @@
 // the game over, the finale), the game thread's cues (the pills) and the
 // cues around the message boxes must start at once and sound for as long as
 // one cue at a time allows.
+#include "sound_server.h"
 #include "app/game_menu.h"
 #include "app/main_window.h"
 #include "app/pulse_sound_player.h"
 #include "heard_cues.h"
 #include "media/cue_catalogue.h"
 #include "platform/memory_settings_store.h"
-#include "sound_server.h"
 #include "support/qt_helpers.h"
 
 #include <gtest/gtest.h>
@@ -188,10 +188,32 @@ public:
     std::vector<HeardCue> hear() {
         const SteadyTime end = std::chrono::steady_clock::now();
         const Recording recording = recorder_.stop();
+        keep(recording);
         return hearCues(recording, log_.entries(), end);
     }
 
 private:
+    // KNUSPOLIN_SOUND_KEEP names a folder: the recording (raw s16le mono at
+    // 48 kHz) and the cue log (id, seconds into the recording) go there, by
+    // the test's name, to be listened to or looked at.
+    void keep(const Recording& recording) const {
+        const QString folder = qEnvironmentVariable("KNUSPOLIN_SOUND_KEEP");
+        if (folder.isEmpty()) return;
+        const QString name = folder + QLatin1Char('/') +
+                             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QFile samples(name + QStringLiteral(".raw"));
+        if (samples.open(QIODevice::WriteOnly)) {
+            samples.write(reinterpret_cast<const char*>(recording.samples.data()),
+                          static_cast<qint64>(recording.samples.size() * sizeof(std::int16_t)));
+        }
+        QFile cues(name + QStringLiteral(".cues"));
+        if (!cues.open(QIODevice::WriteOnly)) return;
+        for (const LoggedCue& cue : log_.entries()) {
+            cues.write(QByteArray::number(cue.cueId) + ' ' +
+                       QByteArray::number(static_cast<double>(recording.sampleAt(cue.at)) / Recording::kRateHz) + '\n');
+        }
+    }
+
     static std::chrono::milliseconds lengthOf(int cueId) {
         const CueInfo* cue = findCue(cueId);
         if (cue == nullptr) return {};
