@@ -9,6 +9,7 @@
 #include "app/game_menu.h"
 #include "app/main_window.h"
 #include "app/pulse_sound_player.h"
+#include "evidence/evidence_support.h"
 #include "heard_cues.h"
 #include "media/cue_catalogue.h"
 #include "platform/memory_settings_store.h"
@@ -29,6 +30,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 
 namespace knuspolin::testing {
 namespace {
@@ -70,51 +72,29 @@ constexpr Grid kHuntLevel = corridor("YPX--------ZYYYYYYYIYYYYYYYYYY");
 constexpr Grid kOnePillLevel = corridor("YPIYYYYYYYYYYYYYYYYYYYYYYYYYYY");
 
 // A box or dialog stays open long enough for the cue before it to sound out,
-// as a player reading it would keep it; the level file dialog picks the file.
-class ModalCloser {
-public:
-    static constexpr int kOpenMs = 600;
-
-    ModalCloser() : guard_(std::make_unique<QObject>()) { schedule(); }
-    void pickFile(const QString& path) { file_ = path; }
-
-private:
-    void schedule() {
-        QTimer::singleShot(20, guard_.get(), [this] {
-            schedule();
-            look();
-        });
+// as a player reading it would keep it; the level file dialog is given the
+// file's full path in its name field, as a player may type it.
+constexpr int kWatchMs = 20;
+constexpr int kModalOpenMs = 600;
+void closeSlowly(QWidget* modal, int round, const QString& file) {
+    if (round * kWatchMs < kModalOpenMs) return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file);
+        static_cast<QDialog*>(dialog)->accept();
+        return;
     }
-    void look() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
-        if (modal != open_) {
-            open_ = modal;
-            openFor_.start();
-            return;
-        }
-        if (openFor_.elapsed() < kOpenMs) return;
-        open_ = nullptr;
-        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            // The full path typed into the name field, as a player may.
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file_);
-            static_cast<QDialog*>(dialog)->accept();
-            return;
-        }
-        closeModal(modal);
-    }
-
-    std::unique_ptr<QObject> guard_;
-    QPointer<QWidget> open_;
-    QElapsedTimer openFor_;
-    QString file_;
-};
+    closeModal(modal);
+}
 
 // One run: the recorder on the sink, the real player behind the cue log,
 // and the game's window on the given clock.
 class SoundRun {
 public:
-    explicit SoundRun(Clock& clock) : recorder_(server()), log_(player_), store_(StoreStatus::Ready) {
+    explicit SoundRun(Clock& clock)
+        : recorder_(server()),
+          log_(player_),
+          store_(StoreStatus::Ready),
+          closer_([this](QWidget* modal, int round) { closeSlowly(modal, round, levelFile_); }, kWatchMs) {
         WindowOptions options;
         options.nativeFileDialog = false;
         options.watchSizeMove = false;
@@ -125,24 +105,25 @@ public:
         if (window_) window_->close();
     }
 
-    bool recording() { return recorder_.waitUntilRecording(); }
     Game& game() { return window_->game(); }
 
-    // The window as it opens, with its level 1 notice.
-    void open() {
+    // Once the recording runs: the window as it opens, with its level 1
+    // notice. False when nothing could be recorded.
+    bool start() {
+        if (!recorder_.waitUntilRecording()) return false;
         window_->create();
         window_->show();
         settle();
+        return true;
     }
 
     // "&Level laden" with the grid written to a file.
     void loadLevel(const Grid& grid) {
-        const QString path = folder_.filePath(QStringLiteral("Gang.lev"));
-        QFile file(path);
+        levelFile_ = folder_.filePath(QStringLiteral("Gang.lev"));
+        QFile file(levelFile_);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         for (const char* row : grid) file.write(QByteArray(row) + '\n');
         file.close();
-        closer_.pickFile(path);
         window_->runCommand(kCmdLoadLevel);
         settle();
     }
@@ -199,8 +180,10 @@ private:
     void keep(const Recording& recording) const {
         const QString folder = qEnvironmentVariable("KNUSPOLIN_SOUND_KEEP");
         if (folder.isEmpty()) return;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString name = folder + QLatin1Char('/') +
-                             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+                             QString::fromLatin1(std::string(test->test_suite_name()) + '.' + test->name())
+                                 .replace(QLatin1Char('/'), QLatin1Char('_'));
         QFile samples(name + QStringLiteral(".raw"));
         if (samples.open(QIODevice::WriteOnly)) {
             samples.write(reinterpret_cast<const char*>(recording.samples.data()),
@@ -225,7 +208,8 @@ private:
     CueLog log_;
     MemorySettingsStore store_;
     QTemporaryDir folder_;
-    ModalCloser closer_;
+    QString levelFile_;
+    evidence::ModalWatcher closer_;
     std::unique_ptr<MainWindow> window_;
 };
 
@@ -244,6 +228,8 @@ void expectHeardAsAllowed(SoundRun& run, const std::vector<int>& sequence) {
     EXPECT_TRUE(said.empty()) << said << heard;
 }
 
+constexpr const char* kNotRecorded = "the sink's monitor could not be recorded";
+
 class CuesThroughASoundServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -252,48 +238,69 @@ protected:
     }
 };
 
-TEST_F(CuesThroughASoundServer, TheDeathSequencesAndTheGameOver) {
-    SystemClock clock;
-    SoundRun run(clock);
-    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
-    run.open();
-    run.loadLevel(kCaughtLevel);
-    ASSERT_TRUE(run.pressUntil(Qt::Key_Left, kGameOverCueId)) << "the ghost never caught the figure three times";
-    run.settle();
-    expectHeardAsAllowed(run, {kCaughtCueId, kLifeLostCueId, kLifeGainedCueId, kGameOverCueId});
-}
+// A level played with one key held down until a cue is asked for, and then
+// a moment more before the game is paused.
+struct PlayedLevel {
+    const char* name;
+    const Grid* grid;
+    Qt::Key key;
+    int untilCue;
+    int thenMs;
+    bool ends;                  // the game is over by then
+    std::vector<int> sequence;  // the cues it is about
+};
 
-TEST_F(CuesThroughASoundServer, TheLargePillAndTheGhostEaten) {
+const PlayedLevel kPlayedLevels[] = {
+    // Caught three times: the death sequence twice, then the game over.
+    {"TheDeathSequencesAndTheGameOver",
+     &kCaughtLevel,
+     Qt::Key_Left,
+     kGameOverCueId,
+     0,
+     true,
+     {kCaughtCueId, kLifeLostCueId, kLifeGainedCueId, kGameOverCueId}},
+    {"TheLargePillAndTheGhostEaten",
+     &kHuntLevel,
+     Qt::Key_Right,
+     kGhostEatenCueId,
+     800,
+     false,
+     {kLargePillCueId, kGhostEatenCueId}},
+    // The end waits half a second after the last pill before its box.
+    {"TheLastPillAndTheLevelsEnd",
+     &kOnePillLevel,
+     Qt::Key_Right,
+     kSmallPillCueId,
+     1000,
+     true,
+     {kSmallPillCueId, kAttentionCueId, kClickCueId}},
+};
+
+void PrintTo(const PlayedLevel& level, std::ostream* out) { *out << level.name; }
+
+class CuesOfALevel : public CuesThroughASoundServer, public ::testing::WithParamInterface<PlayedLevel> {};
+
+TEST_P(CuesOfALevel, AreHeardWholeAndOnTime) {
+    const PlayedLevel& level = GetParam();
     SystemClock clock;
     SoundRun run(clock);
-    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
-    run.open();
-    run.loadLevel(kHuntLevel);
-    ASSERT_TRUE(run.pressUntil(Qt::Key_Right, kGhostEatenCueId)) << "the figure never ate the ghost";
-    QTest::qWait(800);
+    ASSERT_TRUE(run.start()) << kNotRecorded;
+    run.loadLevel(*level.grid);
+    ASSERT_TRUE(run.pressUntil(level.key, level.untilCue)) << "cue " << level.untilCue << " was never asked for";
+    QTest::qWait(level.thenMs);
     run.press(Qt::Key_Pause);
     run.settle();
-    expectHeardAsAllowed(run, {kLargePillCueId, kGhostEatenCueId});
+    EXPECT_EQ(run.game().gameEnded, level.ends ? 1 : 0);
+    expectHeardAsAllowed(run, level.sequence);
 }
 
-TEST_F(CuesThroughASoundServer, TheLastPillAndTheLevelsEnd) {
-    SystemClock clock;
-    SoundRun run(clock);
-    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
-    run.open();
-    run.loadLevel(kOnePillLevel);
-    ASSERT_TRUE(run.pressUntil(Qt::Key_Right, kSmallPillCueId)) << "the figure never ate the pill";
-    QTest::qWait(1000);  // the level's end waits half a second before its box
-    run.settle();
-    EXPECT_EQ(run.game().gameEnded, 1) << "the level's end was not reached";
-    expectHeardAsAllowed(run, {kSmallPillCueId, kAttentionCueId, kClickCueId});
-}
+INSTANTIATE_TEST_SUITE_P(Played, CuesOfALevel, ::testing::ValuesIn(kPlayedLevels),
+                         [](const ::testing::TestParamInfo<PlayedLevel>& info) { return info.param.name; });
 
 TEST_F(CuesThroughASoundServer, TheFinale) {
     ShortClock clock;
     SoundRun run(clock);
-    ASSERT_TRUE(run.recording()) << "the sink's monitor could not be recorded";
-    run.open();
+    ASSERT_TRUE(run.start()) << kNotRecorded;
     {
         std::scoped_lock lock(run.game().stateMutex());
         run.game().setUpLevel(25, Game::kBuiltinSource);
