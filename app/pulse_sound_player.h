@@ -30,10 +30,10 @@ CueWave readCueWave(int cueId);
 // window thread a cue starved while the window slept inside a sequence, and
 // even with that loop idle it cut short cues off.)
 // Only one cue sounds at a time: a new one replaces the one playing, also
-// the part of it already handed to the server. Nothing ever waits for a cue to end. Without a sound server
-// every cue is silent and nothing is said about it. The thread runs from
-// construction to destruction: make the player before the game starts up and
-// end it after the game has shut down.
+// the part of it already handed to the server. Nothing ever waits for a cue
+// to end. Without a sound server every cue is silent and nothing is said
+// about it. The thread runs from construction to destruction: make the
+// player before the game starts up and end it after the game has shut down.
 class PulseSoundPlayer final : public SoundPlayer {
 public:
     PulseSoundPlayer();
@@ -48,7 +48,7 @@ public:
     int lastStartedCue() const { return lastStarted_.load(); }
 
 private:
-    // A cue brought to the output's format: stereo frames at its rate.
+    // A cue brought to the output's format: 16-bit stereo frames at the output's rate.
     struct Cue {
         int cueId = -1;
         std::vector<std::int16_t> frames;  // left, right, left, right, ...

@@ -21,34 +21,6 @@ constexpr double kQuietBlock = 1e-4;               // mean square of a block wit
 
 double seconds(SteadyTime::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// A cue's recording as the sink plays it: both channels of a stereo cue
-// mixed, brought to the recording's rate by linear interpolation.
-std::vector<float> cueAsPlayed(int cueId) {
-    const CueWave wave = readCueWave(cueId);
-    if (wave.samples.isEmpty()) return {};
-    const int channels = wave.channels;
-    const int rateHz = wave.rateHz;
-    std::vector<float> source(static_cast<std::size_t>(wave.samples.size() / channels));
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c) {
-            sum += (static_cast<std::uint8_t>(wave.samples[static_cast<qsizetype>(i) * channels + c]) - 128) / 128.0F;
-        }
-        source[i] = sum / static_cast<float>(channels);
-    }
-    const auto length = static_cast<std::size_t>(static_cast<double>(source.size()) * kRate / rateHz);
-    std::vector<float> played(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        const double x = static_cast<double>(i) * rateHz / kRate;
-        const auto left = static_cast<std::size_t>(x);
-        const double part = x - static_cast<double>(left);
-        const float a = source[std::min(left, source.size() - 1)];
-        const float b = source[std::min(left + 1, source.size() - 1)];
-        played[i] = static_cast<float>(a + (b - a) * part);
-    }
-    return played;
-}
-
 struct Match {
     double correlation = 0;
     double loudness = 0;  // recorded over expected mean square
@@ -155,6 +127,34 @@ Followed heardFor(const std::vector<std::int16_t>& recorded, std::int64_t start,
 }
 
 }  // namespace
+
+// A cue's recording as the sink plays it: both channels of a stereo cue
+// mixed, brought to the recording's rate by linear interpolation.
+std::vector<float> cueAsPlayed(int cueId) {
+    const CueWave wave = readCueWave(cueId);
+    if (wave.samples.isEmpty()) return {};
+    const int channels = wave.channels;
+    const int rateHz = wave.rateHz;
+    std::vector<float> source(static_cast<std::size_t>(wave.samples.size() / channels));
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            sum += (static_cast<std::uint8_t>(wave.samples[static_cast<qsizetype>(i) * channels + c]) - 128) / 128.0F;
+        }
+        source[i] = sum / static_cast<float>(channels);
+    }
+    const auto length = static_cast<std::size_t>(static_cast<double>(source.size()) * kRate / rateHz);
+    std::vector<float> played(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double x = static_cast<double>(i) * rateHz / kRate;
+        const auto left = static_cast<std::size_t>(x);
+        const double part = x - static_cast<double>(left);
+        const float a = source[std::min(left, source.size() - 1)];
+        const float b = source[std::min(left + 1, source.size() - 1)];
+        played[i] = static_cast<float>(a + (b - a) * part);
+    }
+    return played;
+}
 
 void CueLog::play(int cueId) {
     {

@@ -53,6 +53,10 @@ inline constexpr double kShortestCheckedS = 0.01;
 // The sink may play a cue this much louder or softer (in power) and still be heard as it.
 inline constexpr double kLoudnessRange = 4;
 
+// A cue's recording as the sink plays it: mono at the recording's rate,
+// from -1 to 1.
+std::vector<float> cueAsPlayed(int cueId);
+
 // Every cue of the log up to end, as the recording has it.
 std::vector<HeardCue> hearCues(const Recording& recording, const std::vector<LoggedCue>& log, SteadyTime end);
 // The failures of the rules above, one line each; empty when every cue was heard as allowed.
