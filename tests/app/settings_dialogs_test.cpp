@@ -260,5 +260,32 @@ TEST_F(SettingsDialogTest, PasswordFieldKeepsOnlyTheLettersOfAPastedText) {
     EXPECT_EQ(edit->cursorPosition(), 3) << "after the last letter taken";
 }
 
+double meanLuminance(const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum += 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue();
+        }
+    }
+    return sum / (static_cast<double>(image.width()) * image.height());
+}
+
+// A player sees at a glance whether MODE X is on: the pressed button is far
+// darker than the raised one.
+TEST_F(SettingsDialogTest, ModeXOnLooksPlainlyUnlikeModeXOff) {
+    SpeedDialog dialog(&owner, screen, store);
+    dialog.show();
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("modeXButton"));
+    ASSERT_NE(button, nullptr);
+    button->setChecked(false);
+    const double off = meanLuminance(button->grab().toImage());
+    button->setChecked(true);
+    const double on = meanLuminance(button->grab().toImage());
+    EXPECT_GT(off - on, 80.0) << "off " << off << ", on " << on;
+    EXPECT_EQ(button->text(), QStringLiteral("MODE X"));
+    dialog.hide();
+}
+
 }  // namespace
 }  // namespace knuspolin::testing
