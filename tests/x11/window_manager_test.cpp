@@ -106,7 +106,7 @@ public:
 };
 
 // Maximised, the client area is the largest 2:1 one that fits: no bands of
-// background beside or below the picture.
+// background beside or below the picture. Full screen keeps 2:1 too.
 TEST(WindowManager, AMaximisedWindowIsTheLargestTwoToOneClientThatFits) {
     ManagedWindow f;
     ASSERT_NO_FATAL_FAILURE(f.start());
@@ -132,6 +132,11 @@ TEST(WindowManager, AMaximisedWindowIsTheLargestTwoToOneClientThatFits) {
         f.settle();
         EXPECT_EQ(f.client().width(), 2 * f.client().height()) << "and again when it is restored";
     }
+    f.window->showFullScreen();
+    ASSERT_TRUE(waitFor([&] { return f.window->isFullScreen(); }));
+    f.settle();
+    EXPECT_EQ(f.client().width(), 2 * f.client().height()) << "full screen: " << f.client().width() << "x"
+                                                           << f.client().height();
 }
 
 TEST(WindowManager, TheNarrowestWindowIsTwoToOneWithTheMenuBarOnOneRow) {
