@@ -12,8 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMargins>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The settings dialogs on their own: what each way out stores and returns,
 // the MODE X screen check, and the placement over the owner.
-#include "app/password_dialog.h"
 #include "app/settings_dialogs.h"
+#include "app/password_dialog.h"
 
 #include "app_test_support.h"
 
@@ -222,17 +222,17 @@ TEST_F(SettingsDialogTest, PasswordFieldTakesOnlyTheLettersAToZInUpperCase) {
         const char16_t* before;  // in the field already
         int cursor;              // where the cursor stands before typing
         const char16_t* typed;
-        const char16_t* text;    // the field afterwards
+        const char16_t* text;  // the field afterwards
         int cursorAfter;
     };
     const Case cases[] = {
         {u"", 0, u"abcd", u"ABCD", 4},
-        {u"", 0, u"\u00dfld", u"LD", 2},                // ß is no letter of a password, not "SS"
-        {u"LD", 1, u"\u00df", u"LD", 1},               // and typing it leaves the cursor alone
+        {u"", 0, u"\u00dfld", u"LD", 2},  // ß is no letter of a password, not "SS"
+        {u"LD", 1, u"\u00df", u"LD", 1},  // and typing it leaves the cursor alone
         {u"LD", 1, u"\u00dfo", u"LOD", 2},
         {u"", 0, u"\u00e4\u00f6\u00fc\u00e9x", u"X", 1},  // umlauts and accents likewise
-        {u"", 0, u"a1 b-c.d", u"ABCD", 4},               // digits, spaces, punctuation
-        {u"ABC", 3, u"de", u"ABCDE", 5},                 // a fifth letter is taken (and refused at OK)
+        {u"", 0, u"a1 b-c.d", u"ABCD", 4},                // digits, spaces, punctuation
+        {u"ABC", 3, u"de", u"ABCDE", 5},                  // a fifth letter is taken (and refused at OK)
     };
     for (const Case& c : cases) {
         PasswordDialog dialog(&owner, screen, [](const QString&) { return -1; });

@@ -75,7 +75,8 @@ public:
         answers.then(pressOk());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(waitFor([&] { return answers.answersLeft() == 0 && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(
+            waitFor([&] { return answers.answersLeft() == 0 && QApplication::activeModalWidget() == nullptr; }));
         settle();
     }
     // Waits until the window manager has stopped moving and sizing the window.
@@ -125,8 +126,8 @@ TEST(WindowManager, AMaximisedWindowIsTheLargestTwoToOneClientThatFits) {
         const QMargins frame = x11::frameExtents(f.window.get());
         const bool fillsWidth = client.width() + frame.left() + frame.right() >= free.width() - 8;
         const bool fillsHeight = f.window->height() + frame.top() + frame.bottom() >= free.height() - 1;
-        EXPECT_TRUE(fillsWidth || fillsHeight) << "as large as the screen allows: " << client.width() << "x"
-                                               << client.height();
+        EXPECT_TRUE(fillsWidth || fillsHeight)
+            << "as large as the screen allows: " << client.width() << "x" << client.height();
         f.window->showNormal();
         ASSERT_TRUE(waitFor([&] { return !f.window->isMaximized(); }));
         f.settle();
@@ -135,8 +136,8 @@ TEST(WindowManager, AMaximisedWindowIsTheLargestTwoToOneClientThatFits) {
     f.window->showFullScreen();
     ASSERT_TRUE(waitFor([&] { return f.window->isFullScreen(); }));
     f.settle();
-    EXPECT_EQ(f.client().width(), 2 * f.client().height()) << "full screen: " << f.client().width() << "x"
-                                                           << f.client().height();
+    EXPECT_EQ(f.client().width(), 2 * f.client().height())
+        << "full screen: " << f.client().width() << "x" << f.client().height();
 }
 
 TEST(WindowManager, TheNarrowestWindowIsTwoToOneWithTheMenuBarOnOneRow) {
