@@ -10,6 +10,7 @@
 #include "game/settings.h"
 #include "platform/null_services.h"
 #include "support/environment_count.h"
+#include "support/watchdog.h"
 #include "tests/evidence/evidence_support.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,7 @@ TEST_F(DamagedSettings, AFolderInPlaceOfTheFileIsNoFirstStart) {
 TEST_F(DamagedSettings, APipeInPlaceOfTheFileIsNoFirstStartAndIsNeverOpened) {
     QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
     ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFile()).constData(), 0600), 0);
+    const testing::Watchdog watchdog(std::chrono::seconds(60), "a start with a pipe as settings file");
     {
         QtStart game;
         EXPECT_EQ(game.store.status(), StoreStatus::Unreadable);
