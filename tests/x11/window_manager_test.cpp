@@ -149,6 +149,13 @@ TEST(WindowManager, TheNarrowestWindowIsTwoToOneWithTheMenuBarOnOneRow) {
     EXPECT_GE(client.width(), 250);
     EXPECT_EQ(client.width(), 2 * client.height()) << client.width() << "x" << client.height();
     EXPECT_TRUE(f.menuBarHasOneRow());
+
+    // Without the menu bar nothing needs more than 250.
+    f.window->runCommand(kCmdToggleMenu);
+    f.settle();
+    f.window->resize(100, 60);
+    f.settle();
+    EXPECT_EQ(f.client(), QSize(250, 125));
 }
 
 // No caption and no menu bar, but a border to size the window by, and the
