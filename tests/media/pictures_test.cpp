@@ -264,6 +264,39 @@ TEST(Pictures, GameOverPictureLeavesThePlayfieldVisibleAroundIt) {
     EXPECT_GT(covered, 200);
 }
 
+// The picture is laid over the maze as one piece: its covered pixels form a single connected
+// shape, with no dot or fleck of its own that could be taken for a pill of the level below.
+TEST(Pictures, GameOverPictureIsOneShape) {
+    const QImage paint = loadBitmap(kGameOverPaintId);
+    const QImage mask = loadBitmap(kGameOverMaskId);
+    const int width = paint.width();
+    std::vector<int> shape(static_cast<std::size_t>(width * paint.height()), -1);
+    int shapes = 0;
+    for (int start = 0; start < width * paint.height(); ++start) {
+        if (shape[start] != -1 || isTransparent(paint, mask, start % width, start / width)) continue;
+        std::vector<int> open = {start};
+        shape[start] = shapes;
+        while (!open.empty()) {
+            const int at = open.back();
+            open.pop_back();
+            const int x = at % width;
+            const int y = at / width;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= paint.height()) continue;
+                const int next = ny * width + nx;
+                if (shape[next] == -1 && !isTransparent(paint, mask, nx, ny)) {
+                    shape[next] = shapes;
+                    open.push_back(next);
+                }
+            }
+        }
+        ++shapes;
+    }
+    EXPECT_EQ(shapes, 1);
+}
+
 TEST(Pictures, WindowIconHasATransparentCorner) {
     const QImage icon(test::bitmapPath(kWindowIconId));
     ASSERT_TRUE(icon.hasAlphaChannel());
