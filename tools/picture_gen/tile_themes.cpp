@@ -100,8 +100,8 @@ Cells cells(int px, int py, int n, double jitter, int seed) {
 // a relative luminance of 0.71 or more, or of 0.034 or less, gives a contrast of at least 3:1
 // either way. So the colours of a wall texture come out of light() or deep(), and a level's walls
 // are light or deep as a whole: the eye averages what lies round a stroke, so accents of the other
-// kind (joints, tread, stars) stay sparse, and a light wall aims higher than it needs, at 0.8, to
-// leave room for its dark shadow line under the text.
+// kind (joints, tread, stars) stay sparse. A light wall aims higher than it needs, at 0.8, to leave
+// room for its dark shadow line under the text; a deep one keeps to 0.03.
 constexpr double kLightLuminance = 0.8;
 constexpr double kDeepLuminance = 0.03;
 
