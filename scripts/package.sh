@@ -21,12 +21,14 @@ extra=(lintian appstream dpkg-dev)
 if [ "$mode" = --try-in-chroot ]; then extra+=(debootstrap xdotool x11-apps netpbm strace); fi
 scripts/setup.sh "${extra[@]}"
 
-# Debian's hardening flags, as a Debian build of the package would use them.
-export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+# Debian's flags with all its hardening, as a Debian build of the package
+# would use them (given on every run: CMake keeps the first ones it saw).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 build=build/package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DKNUSPOLIN_BUILD_TESTS=OFF -DKNUSPOLIN_BUILD_BENCH=OFF
+  -DKNUSPOLIN_BUILD_TESTS=OFF -DKNUSPOLIN_BUILD_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
 cmake --build "$build" --parallel "${KNUSPOLIN_JOBS:-$(nproc)}"
 rm -f "$build"/knuspolin_*.deb
 (cd "$build" && cpack -G DEB)
