@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game and checks it.
 #   scripts/package.sh                 build/package/knuspolin_<version>_<arch>.deb,
-#                                      checked with lintian and appstreamcli
+#                                      checked with lintian, appstreamcli and
+#                                      desktop-file-validate
 #   scripts/package.sh --install       the same, then installs it here with apt-get
 #   scripts/package.sh --try-in-chroot the same, then installs it in a clean Debian 12
 #                                      chroot, starts it there under Xvfb from its
@@ -17,7 +18,7 @@ case "$mode" in
   *) echo "usage: scripts/package.sh [--install | --try-in-chroot]" >&2; exit 2 ;;
 esac
 
-extra=(lintian appstream dpkg-dev)
+extra=(lintian appstream dpkg-dev desktop-file-utils)
 if [ "$mode" = --try-in-chroot ]; then extra+=(debootstrap xdotool x11-apps netpbm strace); fi
 scripts/setup.sh "${extra[@]}"
 
@@ -43,6 +44,8 @@ dpkg-deb -x "$deb" "$unpacked"
 # --no-net: the screenshots are published by whoever publishes the package;
 # here there is no network to fetch them from.
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
+echo "== desktop-file-validate"
+desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
 echo "Package: $deb"
 
 case "$mode" in
