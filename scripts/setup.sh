@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test; only
 # those that are missing, with apt-get (as root, or through sudo).
+#   scripts/setup.sh [more packages...]   also those, for scripts that need more
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   xvfb xauth x11-utils sox
   # The window tests: a real X server with a window manager.
   openbox
+  "$@"
 )
 
 missing=()
