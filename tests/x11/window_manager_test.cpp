@@ -69,14 +69,8 @@ public:
     ~ManagedWindow() { window->close(); }
 
     void start() {
-        window->create();
+        ASSERT_NO_FATAL_FAILURE(createAndShow(*window));
         ASSERT_EQ(window->sizeRuleMode(), SizeRuleMode::AspectHint) << "the window manager is seen";
-        ModalAnswerer answers;
-        answers.then(pressOk());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(
-            waitFor([&] { return answers.answersLeft() == 0 && QApplication::activeModalWidget() == nullptr; }));
         settle();
     }
     // Waits until the window manager has stopped moving and sizing the window.
