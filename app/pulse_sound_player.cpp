@@ -22,6 +22,10 @@ constexpr int kOutputChannels = 2;
 constexpr int kPieceFrames = kOutputRateHz / 200;
 constexpr int kQueuedFrames = kOutputRateHz / 4;
 constexpr int kFrameBytes = kOutputChannels * static_cast<int>(sizeof(std::int16_t));
+// After the queue is thrown away a new cue begins 10 ms later: the server
+// may already have played a few milliseconds past what it threw away, and
+// the cue's first moments (all of a click) would be lost there.
+constexpr int kLeadPieces = 2;
 
 int little(const QByteArray& bytes, qsizetype at, int size) {
     int value = 0;
@@ -137,13 +141,17 @@ void PulseSoundPlayer::feed(const std::stop_token& stop, void* server) {
     pa_simple_free(stream);
 }
 
-// The next piece of the cue playing, silence after its end; true when the
-// cue is new, and what waits at the server is the one it replaces.
+// The next piece of the cue playing, silence before its start and after its
+// end; true when the cue is new, and what waits at the server is the one it
+// replaces.
 bool PulseSoundPlayer::mixPiece(std::vector<std::int16_t>& piece) {
     std::scoped_lock lock(mutex_);
     const bool replacing = std::exchange(replaced_, false);
+    if (replacing) leadLeft_ = kLeadPieces;
     std::size_t copied = 0;
-    if (playing_ != nullptr) {
+    if (leadLeft_ > 0) {
+        --leadLeft_;
+    } else if (playing_ != nullptr) {
         copied = std::min(piece.size(), playing_->frames.size() - playedSamples_);
         std::copy_n(playing_->frames.begin() + static_cast<std::ptrdiff_t>(playedSamples_), copied, piece.begin());
         playedSamples_ += copied;

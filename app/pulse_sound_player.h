@@ -58,10 +58,11 @@ private:
     bool mixPiece(std::vector<std::int16_t>& piece);
 
     std::array<Cue, 11> cues_{};
-    std::mutex mutex_;  // guards the three below, never held while the server is fed
+    std::mutex mutex_;  // guards the four below, never held while the server is fed
     const Cue* playing_ = nullptr;
     std::size_t playedSamples_ = 0;
     bool replaced_ = false;  // a new cue, not yet handed to the server
+    int leadLeft_ = 0;       // pieces of silence still to go before it
     std::atomic<int> lastStarted_ = -1;
     std::jthread thread_;  // last: it ends before the cues go away
 };

@@ -67,9 +67,11 @@ std::size_t firstSound(const std::vector<float>& cue) {
 // Where in the recording the cue begins: near the moment it was asked for,
 // and before the next cue was asked for (which would have replaced it), the
 // place where its first sounding moments match best, as loud as they are
-// and with their very beginning in place too: a tune that repeats itself
+// and with their very beginning sounding too: a tune that repeats itself
 // matches its first notes again later on, but louder or softer; a steady
-// tone matches a little early too, but with silence where it begins.
+// tone matches a little early too, but with silence where it begins. (How
+// alike the very beginning is is not asked: a click's first milliseconds
+// may come out a little changed when the queue behind them is thrown away.)
 std::optional<std::int64_t> findStart(const std::vector<std::int16_t>& recorded, std::int64_t logged,
                                       std::int64_t latest, const std::vector<float>& cue, std::size_t allowed) {
     const std::size_t sound = firstSound(cue);
@@ -79,7 +81,9 @@ std::optional<std::int64_t> findStart(const std::vector<std::int16_t>& recorded,
     const auto fits = [&](std::int64_t start) {
         const std::int64_t at = start + static_cast<std::int64_t>(sound);
         const Match m = compare(recorded, at, cue, sound, count);
-        if (!soundsAsTheCue(m) || !soundsAsTheCue(compare(recorded, at, cue, sound, beginning))) return -1.0;
+        if (!soundsAsTheCue(m) || compare(recorded, at, cue, sound, beginning).loudness < 1 / kLoudnessRange) {
+            return -1.0;
+        }
         return m.correlation;
     };
     // Sample by sample: a cue rich in high notes matches only where it sits exactly.
