@@ -90,7 +90,9 @@ SoundServer::SoundServer() : folder_(QStringLiteral("/tmp/knuspolin-sound-XXXXXX
     // The folder stands in for the user's runtime folder and home, so that
     // the daemon finds no other server, writes its cookie here and leaves
     // nothing behind. No real-time priority: that would ask the session bus.
-    daemon_ = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+    // Should the test program die before it stops the daemon, the daemon
+    // ends by itself once no client has been connected for a while.
+    daemon_ = spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=20", "--use-pid-file=no", "--realtime=no",
                      "--high-priority=no", "--log-target=stderr",
                      std::string("--load=module-null-sink sink_name=") + kSinkName + " rate=48000 channels=1",
                      "--load=module-native-protocol-unix auth-anonymous=1 socket=" + dir + "/native"},

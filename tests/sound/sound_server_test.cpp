@@ -37,14 +37,27 @@ namespace {
 
 // One server for the whole program, started before Qt first looks for an
 // audio device: Qt connects to the server it finds then, once.
+// It is stopped, and its folder removed, once all tests have run.
+std::unique_ptr<SoundServer>& theServer() {
+    static std::unique_ptr<SoundServer> instance;
+    return instance;
+}
+
 SoundServer& server() {
-    static SoundServer* const instance = [] {
-        auto* s = new SoundServer;
-        if (s->running()) qputenv("PULSE_SERVER", s->address().toLocal8Bit());
-        return s;
-    }();
+    std::unique_ptr<SoundServer>& instance = theServer();
+    if (!instance) {
+        instance = std::make_unique<SoundServer>();
+        if (instance->running()) qputenv("PULSE_SERVER", instance->address().toLocal8Bit());
+    }
     return *instance;
 }
+
+class StopTheServer final : public ::testing::Environment {
+public:
+    void TearDown() override { theServer().reset(); }
+};
+[[maybe_unused]] ::testing::Environment* const kStopTheServer =
+    ::testing::AddGlobalTestEnvironment(new StopTheServer);  // gtest owns it
 
 // Real time with the waits cut to a quarter: the finale's long wait still
 // sleeps on the window thread, only shorter.
