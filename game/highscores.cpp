@@ -89,7 +89,7 @@ QString highscoreCongratulation(int rank, int score) {
 }
 
 int Game::recordHighscore() {
-    std::scoped_lock lock(stateMutex_);
+    expectOwned();
     SettingsStore& table = store();
     newEntryScore = score;
     newEntryRank = 0;

@@ -21,8 +21,6 @@ public:
     MessageAnswer messageBox(const QString&, const QString&, MessageIcon, MessageButtons buttons) override {
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
-    void postLevelDone() override {}
-    void sendGhostContact(int) override {}
     void pumpOneMessage() override {}
 };
 

@@ -11,6 +11,7 @@
 #include "platform/null_services.h"
 #include "support/environment_count.h"
 #include "tests/evidence/evidence_support.h"
+#include "tests/support/owned_state.h"
 
 #include <gtest/gtest.h>
 
@@ -288,7 +289,7 @@ TEST_F(DamagedSettings, AHighscoreEntryReachesTheFileOnlyOnceItsDialogsHaveClose
         }
     });
     {
-        std::scoped_lock lock(game.window->game().stateMutex());
+        testing::OwnedState owned(game.window->game());
         game.window->game().score = 6000;
     }
     QTimer::singleShot(0, [&] { game.window->game().recordHighscore(); });

@@ -94,9 +94,8 @@ private:
 };
 
 // A window that logs what the game asks of it: "frame" (stretched) or
-// "frame 1:1", "box CAPTION", "invalidate", "pump", "level done",
-// "contact C". Boxes are answered OK (Yes for a question) unless answer says
-// otherwise; a contact is handled at once by the game, as if sent.
+// "frame 1:1", "box CAPTION", "invalidate", "pump". Boxes are answered OK
+// (Yes for a question) unless answer says otherwise.
 class FlowShell final : public Shell {
 public:
     struct Box {
@@ -127,25 +126,15 @@ public:
         if (answer) return answer(boxes.back());
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
-    void postLevelDone() override {
-        log_.add("level done");
-        ++levelDonePosts;
-    }
-    void sendGhostContact(int collisionCode) override {
-        log_.add("contact " + std::to_string(collisionCode));
-        if (game) game->handleGhostContact(collisionCode);
-    }
     void pumpOneMessage() override {
         log_.add("pump");
         if (onPump) onPump();
     }
 
     Size client{900, 450};
-    Game* game = nullptr;
     bool keepFrames = false;
     std::vector<QImage> frames;
     int framesPresented = 0;
-    int levelDonePosts = 0;
     std::vector<Box> boxes;
     std::function<MessageAnswer(const Box&)> answer;
     std::function<void(const Box&)> onBox;
@@ -189,6 +178,20 @@ struct FlowPlatform {
     FlowDialogs dialogs{log};
 
     GameServices services() { return GameServices{clock, windowRandom, sound, shell, &store, &dialogs}; }
+    // Logs the game thread's messages as "level done" and "contact C" when
+    // they are sent. A contact is handled at once, the tick running on the
+    // test's thread; a level done waits in the hand-over until the test runs it.
+    void attach(Game& game) {
+        game.onMessageSent = [this](const GameMessage& message) {
+            if (message.kind == GameMessage::Kind::LevelDone) {
+                log.add("level done");
+                ++levelDonePosts;
+            } else {
+                log.add("contact " + std::to_string(message.collisionCode));
+            }
+        };
+    }
+    int levelDonePosts = 0;
 };
 
 // Writes a grid as a level file into folder and returns its path.

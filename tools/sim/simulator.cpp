@@ -1,5 +1,6 @@
 #include "tools/sim/simulator.h"
 
+#include "game/commands.h"
 #include "game/highscores.h"
 #include "game/settings.h"
 #include "maze/builtin_levels.h"
@@ -91,16 +92,22 @@ bool parseKeySchedule(const std::string& spec, std::map<int, std::vector<SimKey>
 }
 
 // The window as the simulator plays it: the events of the frame in order,
-// every box answered with OK, the paint after an invalidation done at once,
-// a posted WM_LEVEL_DONE handled once the tick is over, a sent contact
-// handled inside it.
+// every box answered with OK, the paint after an invalidation done at once.
+// What the game thread hands over runs on the same thread: a sent contact
+// inside the tick, a posted level end once the tick is over.
 class SimWindow final : public Shell, public SoundPlayer, public HighscoreDialogs {
 public:
     explicit SimWindow(QString name) : name_(std::move(name)) {}
 
-    void attach(Game& game) { game_ = &game; }
+    void attach(Game& game) {
+        game_ = &game;
+        game.onMessageSent = [this](const GameMessage& message) {
+            if (message.kind == GameMessage::Kind::GhostContact) {
+                events_.push_back("contact " + std::to_string(message.collisionCode));
+            }
+        };
+    }
     std::vector<std::string>& events() { return events_; }
-    bool takeLevelDone() { return std::exchange(levelDonePosted_, false); }
 
     // Shell.
     Size clientSize() override { return Size{kPlayfieldWidthPx, kPlayfieldHeightPx}; }
@@ -114,11 +121,6 @@ public:
         events_.push_back("box " + caption.toStdString());
         if (caption == QStringLiteral("Neues Paßwort:")) events_.push_back("password " + passwordIn(text));
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
-    }
-    void postLevelDone() override { levelDonePosted_ = true; }
-    void sendGhostContact(int collisionCode) override {
-        events_.push_back("contact " + std::to_string(collisionCode));
-        game_->handleGhostContact(collisionCode);
     }
     void pumpOneMessage() override {}
 
@@ -139,7 +141,6 @@ private:
     QString name_;
     Game* game_ = nullptr;
     std::vector<std::string> events_;
-    bool levelDonePosted_ = false;
 };
 
 Simulator::Simulator(SimOptions options)
@@ -149,6 +150,7 @@ Simulator::Simulator(SimOptions options)
       window_(std::make_unique<SimWindow>(options_.name)) {
     GameServices services{clock_, windowRandom_, *window_, *window_, &store_, window_.get()};
     game_ = std::make_unique<Game>(services);
+    rules_ = std::make_unique<WindowRules>(*game_);
     window_->attach(*game_);
 }
 
@@ -175,7 +177,6 @@ bool Simulator::setUp(std::string& error) {
         case SetUpResult::Done: break;
         case SetUpResult::FileUnreadable: error = "the level file cannot be opened"; return false;
         case SetUpResult::NoPlayerStart: error = "the level file has no start tile 'P'"; return false;
-        case SetUpResult::NotAuthored: error = "that built-in level has not been authored"; return false;
     }
     game.setLives(Game::kStartLives);
     game.setScore(0);
@@ -184,26 +185,17 @@ bool Simulator::setUp(std::string& error) {
     return true;
 }
 
+// The window's keyboard handler, with the keys' virtual-key codes.
 void Simulator::press(SimKey key) {
-    Game& game = *game_;
-    switch (key) {
-        case SimKey::Left:
-        case SimKey::Right:
-        case SimKey::Up:
-        case SimKey::Down: {
-            const int direction = key == SimKey::Left    ? kLeft
-                                  : key == SimKey::Right ? kRight
-                                  : key == SimKey::Up    ? kUp
-                                                         : kDown;
-            game.requestDirection(direction);
-            game.startPlay();
-            break;
-        }
-        case SimKey::Return:
-        case SimKey::Space:
-            if (game.gameEnded) game.newGame();
-            break;
-        case SimKey::Pause: game.pause(); break;
+    static constexpr std::pair<SimKey, int> kCodes[] = {
+        {SimKey::Left, vk::kLeft},   {SimKey::Right, vk::kRight},   {SimKey::Up, vk::kUp},
+        {SimKey::Down, vk::kDown},   {SimKey::Return, vk::kReturn}, {SimKey::Space, vk::kSpace},
+        {SimKey::Pause, vk::kPause},
+    };
+    for (const auto& [simKey, code] : kCodes) {
+        if (simKey != key) continue;
+        if (rules_->keyDown(code) == KeyEffect::NewGameWanted) game_->newGame();
+        return;
     }
 }
 
@@ -214,10 +206,10 @@ FrameRecord Simulator::runFrame(int frame) {
         for (const SimKey key : scheduled->second) press(key);
     }
     FrameRecord record;
-    if (!game_->paused && game_->runTick(gameRandom_)) {
+    if (!game_->paused() && game_->runTick(gameRandom_)) {
         record.ticked = true;
         ++ticks_;
-        if (window_->takeLevelDone()) game_->handleLevelDone();
+        game_->handOver().runPending();
     }
     record.events = std::move(window_->events());
     window_->events().clear();
@@ -243,8 +235,8 @@ std::string Simulator::frameLine(int frame, const FrameRecord& record) const {
     appendArray(line,
                 {group.frightMode, group.frightTicks, group.eatenGhost, group.targetX, group.targetY, group.animFrame});
     line += ",\"game\":";
-    appendArray(line, {game.score, game.lives, game.nextLifeStep, game.pillsLeft, game.levelIndex, game.paused.load(),
-                       game.levelStarted, game.gameEnded, game.passwordEarned});
+    appendArray(line, {game.score, game.lives, game.nextLifeStep, game.pillsLeft, game.levelIndex, game.paused(),
+                       game.levelStarted(), game.gameEnded(), game.passwordEarned});
     line += ",\"events\":[";
     for (std::size_t i = 0; i < record.events.size(); ++i) {
         if (i > 0) line += ',';
