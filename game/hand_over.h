@@ -24,8 +24,9 @@ public:
     HandOver(const HandOver&) = delete;
     HandOver& operator=(const HandOver&) = delete;
 
-    // Called from the posting thread when calls are waiting and none was
-    // waiting before; it must not wait for the window thread.
+    // Called when calls are waiting and none was waiting before, from the
+    // posting thread (or the window thread, for calls posted while calls
+    // ran); it must not wait for the window thread.
     void setWake(std::function<void()> wake);
 
     // From any thread; the calls run on the window thread in the order posted.

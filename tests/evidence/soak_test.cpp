@@ -379,7 +379,6 @@ TEST(Soak, EveryLevelAtEveryIntelligenceKeepsTheGameWhole) {
     Steering steering(20261218);
     SoakCounts counts;
     for (int level = 1; level <= kBuiltinLevelCount; ++level) {
-        if (!isBuiltinGridAuthored(level - 1)) continue;
         for (int intelligence = 1; intelligence <= 4; ++intelligence) {
             // The patient half gets three quarters of the ticks: clearing a
             // big level takes some 4000.

@@ -104,7 +104,6 @@ TEST(SimSoak, EveryBuiltinLevelKeepsItsInvariants) {
     std::mt19937 rng(20240307);
     EventCounts counts;
     for (int level = 1; level <= kBuiltinLevelCount; ++level) {
-        if (!isBuiltinGridAuthored(level - 1)) continue;
         SimOptions options;
         options.level = level;
         options.intelligence = 1 + level % 4;
