@@ -112,8 +112,9 @@ public:
     // sequence it always can).
     OwnedTurn windowTurn() { return OwnedTurn(ownership_); }
     StateOwnership& ownership() { return ownership_; }
-    // True on the thread that owns the state; what window-side operations
-    // expect (checked in debug builds).
+    // True on the thread that owns the state. Window-side operations take
+    // the state for their scope (again, when a sequence holds it already)
+    // and a debug build stops if they could not: the other thread owns it.
     bool ownedHere() const { return ownership_.heldByThisThread(); }
     // Changes with every level set-up: the level a message belongs to.
     int levelTag() const { return levelTag_; }

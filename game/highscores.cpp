@@ -89,6 +89,7 @@ QString highscoreCongratulation(int rank, int score) {
 }
 
 int Game::recordHighscore() {
+    const OwnedTurn turn = windowTurn();
     expectOwned();
     SettingsStore& table = store();
     newEntryScore = score;

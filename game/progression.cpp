@@ -86,6 +86,7 @@ void Game::drawGameOverPicture() {
 }
 
 void Game::completeLevel() {
+    const OwnedTurn turn = windowTurn();
     expectOwned();
     pause();
     if (isUserLevel()) {
@@ -128,6 +129,7 @@ void Game::completeLevel() {
 }
 
 void Game::loseLife() {
+    const OwnedTurn turn = windowTurn();
     expectOwned();
     changePhase(PhaseEvent::LifeLost);
     playCue(kCaughtCueId);
@@ -222,6 +224,7 @@ void Game::growFigureBack() {
 }
 
 void Game::eatGhost() {
+    const OwnedTurn turn = windowTurn();
     expectOwned();
     playCue(kGhostEatenCueId);
     Surface animation(kPlayfieldWidthPx, kPlayfieldHeightPx);
@@ -246,6 +249,7 @@ void Game::eatGhost() {
 }
 
 void Game::restartLevel() {
+    const OwnedTurn turn = windowTurn();
     expectOwned();
     pause();
     if (gameEnded()) {

@@ -29,7 +29,7 @@ TEST(PlayPhase, EveryTransitionAsTheTableSays) {
         {P::Interrupted, E::SteeringKey, P::Running},
         {P::Running, E::LastPillEaten, P::LevelCleared},
         {P::Interrupted, E::LastPillEaten, P::LevelCleared},  // paused while the tick ran
-        {P::LevelCleared, E::Resume, P::LevelCleared},       // a cleared level does not run on
+        {P::LevelCleared, E::Resume, P::LevelCleared},        // a cleared level does not run on
         {P::LevelCleared, E::SteeringKey, P::LevelCleared},
         {P::LevelCleared, E::LevelSetUp, P::WaitingForStart},
         {P::Running, E::LifeLost, P::WaitingForStart},
@@ -74,9 +74,12 @@ TEST_F(FlowTest, TheKeyboardTableSteersPausesOrAsksForANewGame) {
         int direction;  // -1: the key steers not
     };
     const Case cases[] = {
-        {vk::kLeft, kLeft},    {vk::kUp, kUp},        {vk::kRight, kRight},   {vk::kDown, kDown},
-        {vk::kNumpad2, kDown}, {vk::kNumpad4, kLeft}, {vk::kNumpad5, kDown},  {vk::kNumpad6, kRight},
-        {vk::kNumpad8, kUp},   {'A', -1},             {vk::kReturn, -1},      {vk::kSpace, -1},
+        {vk::kLeft, kLeft},    {vk::kUp, kUp},
+        {vk::kRight, kRight},  {vk::kDown, kDown},
+        {vk::kNumpad2, kDown}, {vk::kNumpad4, kLeft},
+        {vk::kNumpad5, kDown}, {vk::kNumpad6, kRight},
+        {vk::kNumpad8, kUp},   {'A', -1},
+        {vk::kReturn, -1},     {vk::kSpace, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(steeringDirection(c.key), c.direction) << c.key;
 
@@ -115,6 +118,26 @@ TEST_F(FlowTest, ASteeringKeyDuringATickIsTakenAtTheStartOfTheNext) {
     game.runTick(gameRandom);
     EXPECT_EQ(game.player.direction, kUp);
 }
+
+#ifndef NDEBUG
+// In a debug build a window-side operation that finds the state owned by
+// the other thread stops the program instead of racing with it.
+TEST_F(FlowTest, AWindowSideOperationOnStateItDoesNotOwnStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::atomic<bool> holding = false;
+    std::atomic<bool> done = false;
+    std::thread gameThread([&] {
+        ASSERT_TRUE(game.ownership().tryTake());
+        holding = true;
+        while (!done) std::this_thread::yield();
+        game.ownership().release();
+    });
+    while (!holding) std::this_thread::yield();
+    EXPECT_DEATH(game.setUpLevel(0, Game::kBuiltinSource), "does not own");
+    done = true;
+    gameThread.join();
+}
+#endif
 
 }  // namespace
 }  // namespace knuspolin
