@@ -108,6 +108,7 @@ public:
         };
     }
     std::vector<std::string>& events() { return events_; }
+    const std::string& lastBoxText() const { return lastBoxText_; }
 
     // Shell.
     Size clientSize() override { return Size{kPlayfieldWidthPx, kPlayfieldHeightPx}; }
@@ -119,6 +120,7 @@ public:
     MessageAnswer messageBox(const QString& text, const QString& caption, MessageIcon,
                              MessageButtons buttons) override {
         events_.push_back("box " + caption.toStdString());
+        lastBoxText_ = text.toStdString();
         if (caption == QStringLiteral("Neues Paßwort:")) events_.push_back("password " + passwordIn(text));
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
@@ -141,6 +143,7 @@ private:
     QString name_;
     Game* game_ = nullptr;
     std::vector<std::string> events_;
+    std::string lastBoxText_;
 };
 
 Simulator::Simulator(SimOptions options)
@@ -166,23 +169,30 @@ bool Simulator::setUp(std::string& error) {
     settings.sound = options_.sound;
     applyStoredSettings(game, settings);
 
-    const bool builtin = options_.levelFile.isEmpty();
-    if (builtin && (options_.level < 1 || options_.level > kBuiltinLevelCount)) {
+    if (!options_.levelFile.isEmpty()) return loadLevelFile(error);
+    if (options_.level < 1 || options_.level > kBuiltinLevelCount) {
         error = "a built-in level is numbered 1 to 26";
         return false;
     }
-    const SetUpResult result =
-        builtin ? game.setUpLevel(options_.level - 1, Game::kBuiltinSource) : game.setUpLevel(0, options_.levelFile);
-    switch (result) {
-        case SetUpResult::Done: break;
-        case SetUpResult::FileUnreadable: error = "the level file cannot be opened"; return false;
-        case SetUpResult::NoPlayerStart: error = "the level file has no start tile 'P'"; return false;
-    }
+    game.setUpLevel(options_.level - 1, Game::kBuiltinSource);
     game.setLives(Game::kStartLives);
     game.setScore(0);
     game.repaint(Rect{0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx});
     window_->events().clear();
     return true;
+}
+
+// A user level is loaded as the window's "&Level laden" loads the file it
+// was given, refusals included.
+bool Simulator::loadLevelFile(std::string& error) {
+    rules_->loadLevelFile(options_.levelFile);
+    const std::string refusal = window_->lastBoxText();
+    window_->events().clear();
+    if (game_->isUserLevel()) return true;
+    error = refusal.find("kann nicht ge") != std::string::npos
+                ? "the level file cannot be opened"
+                : "the level file is no level: a .lev file with a start tile 'P' is wanted";
+    return false;
 }
 
 // The window's keyboard handler, with the keys' virtual-key codes.

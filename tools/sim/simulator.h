@@ -75,6 +75,7 @@ public:
     int ticks() const { return ticks_; }
 
 private:
+    bool loadLevelFile(std::string& error);
     void press(SimKey key);
 
     SimOptions options_;
