@@ -51,7 +51,7 @@ struct GameServices {
     Clock& clock;
     Random& windowRandom;  // the window thread's own generator
     SoundPlayer& sound;
-    Shell& shell;
+    Shell& shell;  // the window's display, message boxes and event pump
     // The store of the settings and the highscore table, and the dialogs of
     // a new highscore. A game run without them keeps its table in memory and
     // asks no name.

@@ -81,7 +81,7 @@ TEST(MainWindowKeys, SteerPauseOrDoNothingAsTheKeyTableSays) {
         {Qt::Key_Clear, Qt::KeypadModifier, kNone},
     };
     for (const Case& c : cases) {
-        // The state lock keeps the game thread from ticking meanwhile.
+        // Owning the state keeps the game thread from ticking meanwhile.
         testing::OwnedState owned(game);
         game.player.direction = kNone;
         game.changePhase(PhaseEvent::LevelSetUp);
