@@ -62,6 +62,9 @@ void Game::whenOwned(std::function<void()> work) {
     }
     deferred_.push_back(std::move(work));
     deferredWaiting_ = true;
+    // The tick may have ended just now, before it could see the flag: try
+    // again. If it still runs, it sees the flag when it lets the state go.
+    if (sequenceDepth_ == 0) runDeferredWork();
 }
 
 void Game::runAsSequence(const std::function<void()>& work) {
