@@ -48,19 +48,19 @@ void Game::runGameThread() {
     std::uint32_t previousTickStart = clock.nowMs();
     while (!stopping()) {
         if (paused()) {
-            clock.sleepMs(kPausedPollMs);
+            clock.sleepMsUnless(kPausedPollMs, stopRequested);
             continue;
         }
         // Elapsed time as the 32-bit tick count gives it, wrapping included.
         const std::uint32_t now = clock.nowMs();
         if (now - previousTickStart <= static_cast<std::uint32_t>(tickDelayMs.load())) {
-            clock.sleepMs(kTickPollMs);
+            clock.sleepMsUnless(kTickPollMs, stopRequested);
             continue;
         }
         if (runTick(gameRandom)) {
             previousTickStart = now;
         } else if (!paused()) {
-            clock.sleepMs(kTickPollMs);  // the window thread owns the state for a moment
+            clock.sleepMsUnless(kTickPollMs, stopRequested);  // the window thread owns the state for a moment
         }
     }
 }
@@ -157,7 +157,7 @@ void Game::reachTile(int col, int row, Random& gameRandom) {
 
     if (pillsLeft == 0) {
         changePhase(PhaseEvent::LastPillEaten);
-        services_.clock.sleepMs(kLevelDoneDelayMs);
+        services_.clock.sleepMsUnless(kLevelDoneDelayMs, stopRequested);
         const GameMessage message{GameMessage::Kind::LevelDone, 0, levelTag_};
         if (onMessageSent) onMessageSent(message);
         handOver_.post([this, message] { handleLevelDone(message.level); });
@@ -183,7 +183,7 @@ void Game::grantExtraLife(Random& gameRandom) {
         animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, backBufferDc, 0, 0);
         lifeIcon.drawScaled(animation, Rect{x + inset, inset, 2 * k, 2 * k}, kLifeIconCell);
         stretchToWindow(animation);
-        services_.clock.sleepMs(kExtraLifeFrameMs);
+        services_.clock.sleepMsUnless(kExtraLifeFrameMs, stopRequested);
     }
     repaint(Rect{0, 0, client.w, client.h});
 }

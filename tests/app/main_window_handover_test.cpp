@@ -100,6 +100,8 @@ TEST(MainWindowHandOver, AnswersAtOnceDuringTheExtraLifeAnimationAndTheLevelEndW
     // The last pill is eaten: the game thread waits 500 ms before the level ends.
     QTest::qWait(100);
     EXPECT_LT(playerActions(), 20) << "during the wait at the end of the level";
+    // Closing the window meanwhile does not wait for the wait's end either.
+    EXPECT_LT(msFor([&] { f.window->close(); }), 20) << "shut-down during the wait at the end of the level";
 }
 
 // A ghost that heads for the figure while it is frightened; a way up from
