@@ -53,6 +53,8 @@ void Game::steer(int direction) {
 }
 
 void Game::whenOwned(std::function<void()> work) {
+    // The work left for later is the window thread's own.
+    assert(handOver_.onWindowThread());
     if (stopping()) return;
     if (sequenceDepth_ == 0) {
         if (const OwnedTurn turn = windowTurn()) {
