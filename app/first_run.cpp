@@ -66,7 +66,7 @@ void writeDefaults(const FirstRun& run) {
         writeSetting(store, id, value);
         return value;
     };
-    const OwnedTurn turn = game.windowTurn();  // the game waits, paused, for its first steering key
+    const OwnedTurn turn = game.stateTurn();  // the game waits, paused, for its first steering key
     game.setAnimSpeed(write(SettingId::AnimSpeed));
     game.setIntelligence(write(SettingId::Intelligence));
     game.setLarge(write(SettingId::PillSize));

@@ -257,7 +257,7 @@ void MainWindow::paintClient(QPaintEvent* event) {
 // The frame rebuilt from the game state, unless a tick runs: then the
 // picture stays as it is until the tick has ended and the window repaints.
 void MainWindow::recompose(QSize picture) {
-    const OwnedTurn turn = game_.windowTurn();
+    const OwnedTurn turn = game_.stateTurn();
     if (!turn) {
         if (!std::exchange(recomposeDeferred_, true)) {
             game_.whenOwned([this] {

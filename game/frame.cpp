@@ -30,7 +30,7 @@ void Game::drawMazeTile(int col, int row) {
 }
 
 void Game::setLives(int count) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     lives = count;
     drawLives();
@@ -65,7 +65,7 @@ void Game::drawScore(Surface& surface) {
 }
 
 void Game::repaint(Rect rect) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     const Size client = services_.shell.clientSize();
     // Only a paint of the whole window rebuilds the frame from the game

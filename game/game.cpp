@@ -27,21 +27,21 @@ void Game::setAnimSpeed(int speed) { pillAnimDelay = 5 - std::clamp(speed, 0, 5)
 void Game::setTickDelay(int ms) { tickDelayMs = std::clamp(ms, 0, 50); }
 
 void Game::setIntelligence(int level) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     intelligence = std::clamp(level, 1, 4);
     ghosts.setIntelligence(intelligence);
 }
 
 void Game::setScore(int value) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     score = value;
     if (value == 0) nextLifeStep = 1;
 }
 
 void Game::steer(int direction) {
-    if (const OwnedTurn turn = windowTurn()) {
+    if (const OwnedTurn turn = stateTurn()) {
         // Between two ticks: the figure takes it now, and an older key in
         // the mailbox is overtaken.
         steering_ = -1;
@@ -57,7 +57,7 @@ void Game::whenOwned(std::function<void()> work) {
     assert(handOver_.onWindowThread());
     if (stopping()) return;
     if (sequenceDepth_ == 0) {
-        if (const OwnedTurn turn = windowTurn()) {
+        if (const OwnedTurn turn = stateTurn()) {
             runAsSequence(work);
             return;
         }
@@ -78,7 +78,7 @@ void Game::runAsSequence(const std::function<void()>& work) {
 
 void Game::runDeferredWork() {
     while (!deferred_.empty() && sequenceDepth_ == 0 && !stopping()) {
-        const OwnedTurn turn = windowTurn();
+        const OwnedTurn turn = stateTurn();
         if (!turn) return;  // a tick began meanwhile; it asks again when it ends
         std::function<void()> work = std::move(deferred_.front());
         deferred_.erase(deferred_.begin());

@@ -108,9 +108,9 @@ public:
     // and no sequence runs; otherwise once the running tick or sequence has
     // ended. The commands that change the level go through here.
     void whenOwned(std::function<void()> work);
-    // Window thread: the state for a moment, if no tick runs (nested in a
-    // sequence it always can).
-    OwnedTurn windowTurn() { return OwnedTurn(ownership_); }
+    // The state for a scope, if this thread has it already or the other
+    // thread does not (a window-thread turn fails while a tick runs).
+    OwnedTurn stateTurn() { return OwnedTurn(ownership_); }
     StateOwnership& ownership() { return ownership_; }
     // True on the thread that owns the state. Window-side operations take
     // the state for their scope (again, when a sequence holds it already)

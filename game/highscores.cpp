@@ -91,7 +91,7 @@ QString highscoreCongratulation(int rank, int score) {
 }
 
 int Game::recordHighscore() {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     SettingsStore& table = store();
     // The moved entries and the new one with its name reach the store in one

@@ -21,7 +21,7 @@ bool hasPlayerStart(const LevelGrid& grid) {
 }  // namespace
 
 SetUpResult Game::setUpLevel(int index, const QString& source) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     const bool builtin = source.compare(kBuiltinSource, Qt::CaseInsensitive) == 0;
 

@@ -11,7 +11,7 @@ namespace knuspolin {
 void Game::startUp() {
     if (gameThread_.joinable()) return;
     {
-        const OwnedTurn turn = windowTurn();
+        const OwnedTurn turn = stateTurn();
         expectOwned();
         stopRequested = 0;
         pillAnimCounter_ = -1;
@@ -42,7 +42,7 @@ void Game::shutDown() {
     if (gameThread_.joinable() && gameThread_.get_id() != std::this_thread::get_id()) gameThread_.join();
 
     // The game thread has ended: the state is the window thread's.
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     deferred_.clear();
     deferredWaiting_ = false;
     player.selectSprites(SpritePair{});
@@ -56,7 +56,7 @@ void Game::shutDown() {
 }
 
 void Game::reseedWindowRandom(std::uint32_t seed) {
-    if (const OwnedTurn turn = windowTurn()) {
+    if (const OwnedTurn turn = stateTurn()) {
         services_.windowRandom.seed(seed);
         return;
     }

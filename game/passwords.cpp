@@ -53,7 +53,7 @@ int passwordLevelIndex(const QString& typed) {
 }
 
 void Game::showNewPassword() {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     const int n = std::clamp(levelIndex + 1, 1, kLetters);
     const QString password = makePassword(n, services_.windowRandom);

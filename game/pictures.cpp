@@ -9,7 +9,7 @@
 namespace knuspolin {
 
 void Game::loadPictures() {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     player.selectSprites(loadSpritePair(kPlayerFlatPaintId, kPlayerFlatMaskId));
     player.setBoostBarSprites(loadSpritePair(kBoostBarPaintId, kBoostBarMaskId));
@@ -28,14 +28,14 @@ void Game::loadPictures() {
 }
 
 void Game::setLarge(int large) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     pillField.setStrip(large ? loadSpritePair(kBigLargePillPaintId, kBigLargePillMaskId)
                              : loadSpritePair(kLargePillPaintId, kLargePillMaskId));
 }
 
 void Game::selectPlayerSprites(int threeD) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     player.selectSprites(threeD ? loadSpritePair(kPlayerShadedPaintId, kPlayerShadedMaskId)
                                 : loadSpritePair(kPlayerFlatPaintId, kPlayerFlatMaskId));

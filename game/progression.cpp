@@ -56,7 +56,7 @@ void Game::handleGhostContact(int collisionCode, int level) {
     // A set-up that the window thread ran before it got to the message has
     // made it out of date.
     if (stopping() || level != levelTag_ || gameEnded()) return;
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     runAsSequence([this, collisionCode] {
         if (collisionCode == GhostGroup::kCaught) {
             loseLife();
@@ -86,7 +86,7 @@ void Game::drawGameOverPicture() {
 }
 
 void Game::completeLevel() {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     pause();
     if (isUserLevel()) {
@@ -129,7 +129,7 @@ void Game::completeLevel() {
 }
 
 void Game::loseLife() {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     changePhase(PhaseEvent::LifeLost);
     playCue(kCaughtCueId);
@@ -224,7 +224,7 @@ void Game::growFigureBack() {
 }
 
 void Game::eatGhost() {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     playCue(kGhostEatenCueId);
     Surface animation(kPlayfieldWidthPx, kPlayfieldHeightPx);
@@ -249,7 +249,7 @@ void Game::eatGhost() {
 }
 
 void Game::restartLevel() {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     pause();
     if (gameEnded()) {

@@ -128,7 +128,7 @@ void Game::askForDeferredWork() {
 }
 
 void Game::reachTile(int col, int row, Random& gameRandom) {
-    const OwnedTurn turn = windowTurn();
+    const OwnedTurn turn = stateTurn();
     expectOwned();
     const int level = std::clamp(intelligence, 1, 4);
 

@@ -192,7 +192,7 @@ private:
     // A paint of the whole window: the frame is rebuilt at once, or once a
     // running tick has ended.
     void repaintWhole() {
-        if (const OwnedTurn turn = game_->windowTurn()) {
+        if (const OwnedTurn turn = game_->stateTurn()) {
             game_->repaint(Rect{0, 0, 900, 450});
             return;
         }
