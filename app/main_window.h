@@ -64,7 +64,7 @@ enum class SizeRuleMode {
 // code reaches the screen. Frames
 // from the game thread land in a front buffer; the client area paints only
 // from there.
-class MainWindow final : public QMainWindow, public Shell, public HighscoreDialogs {
+class MainWindow final : public QMainWindow, public Shell, public HighscoreTable {
 public:
     static constexpr QRgb kBackground = 0xFF000080;  // RGB(0, 0, 128)
 
@@ -98,13 +98,13 @@ public:
     void invalidate() override;
     MessageAnswer messageBox(const QString& text, const QString& caption, MessageIcon icon,
                              MessageButtons buttons) override;
+    QString askForName(int rank, int score) override;
+    QDate today() override;
     void pumpOneMessage() override;
     void discardSteeringKeys() override;
 
-    // HighscoreDialogs.
-    QString askForName(int rank, int score) override;
+    // HighscoreTable.
     void runHighscoreCommand() override;
-    QDate today() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

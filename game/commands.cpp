@@ -39,7 +39,7 @@ QString openError(const QString& path) {
 
 // The steps once the window thread owns the state.
 void loadOwnedLevelFile(Game& game, const QString& path) {
-    MessageBoxes& boxes = game.messageBoxes();
+    Dialogs& boxes = game.dialogs();
     const QFileInfo file(path);
     if (file.suffix().compare(QLatin1String("lev"), Qt::CaseInsensitive) != 0) {
         boxes.messageBox(formatError(path), kFileErrorCaption, MessageIcon::Warning);

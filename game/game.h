@@ -51,12 +51,12 @@ struct GameServices {
     Clock& clock;
     Random& windowRandom;  // the window thread's own generator
     SoundPlayer& sound;
-    Shell& shell;  // the window's display, message boxes and event pump
-    // The store of the settings and the highscore table, and the dialogs of
-    // a new highscore. A game run without them keeps its table in memory and
-    // asks no name.
+    Shell& shell;  // the window's display, dialogs and event pump
+    // The store of the settings and the highscore table, and the table's
+    // command. A game run without them keeps its table in memory and shows
+    // no table.
     SettingsStore* settings = nullptr;
-    HighscoreDialogs* dialogs = nullptr;
+    HighscoreTable* table = nullptr;
 };
 
 // The one object that holds a running game together: the actors, the level's
@@ -185,7 +185,7 @@ public:
 
     // The window's side, as game code reaches it.
     Display& display() { return services_.shell; }
-    MessageBoxes& messageBoxes() { return services_.shell; }
+    Dialogs& dialogs() { return services_.shell; }
 
     // Sound cues (cues.cpp): playCue only while sound is on.
     void playCue(int cueId);
@@ -251,7 +251,7 @@ private:
     bool stopping() const { return stopRequested != 0; }
     void wakeForStop();
     SettingsStore& store() { return services_.settings ? *services_.settings : fallbackStore_; }
-    HighscoreDialogs& highscoreDialogs() { return services_.dialogs ? *services_.dialogs : fallbackDialogs_; }
+    HighscoreTable& highscoreTable() { return services_.table ? *services_.table : fallbackTable_; }
 
     GameServices services_;
     StateOwnership ownership_;
@@ -269,7 +269,7 @@ private:
     // The game thread's own: the pill animation counter runs from -1 to pillAnimDelay.
     int pillAnimCounter_ = -1;
     MemorySettingsStore fallbackStore_;
-    SilentHighscoreDialogs fallbackDialogs_;
+    SilentHighscoreTable fallbackTable_;
     // Last, so that it ends before anything it uses goes away.
     std::jthread gameThread_;
 };

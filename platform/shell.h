@@ -3,6 +3,7 @@
 #include "platform/geometry.h"
 #include "platform/surface.h"
 
+#include <QDate>
 #include <QString>
 
 namespace knuspolin {
@@ -31,13 +32,20 @@ public:
     virtual void invalidate() = 0;
 };
 
-// The modal message boxes of the window thread.
-class MessageBoxes {
+// The window thread's modal boxes and dialogs, and the user's calendar.
+class Dialogs {
 public:
-    virtual ~MessageBoxes() = default;
+    virtual ~Dialogs() = default;
     // A modal message box on the main window; the text is data, never a format.
     virtual MessageAnswer messageBox(const QString& text, const QString& caption, MessageIcon icon,
                                      MessageButtons buttons = MessageButtons::Ok) = 0;
+    // The name entry of a new highscore (dialog 362), modal, shown with
+    // highscoreCongratulation(rank, score) (game/highscores.h). It cannot be
+    // cancelled; the result is the name as typed, without the leading space
+    // the table adds.
+    virtual QString askForName(int rank, int score) = 0;
+    // Today in the user's calendar, for a new entry's date.
+    virtual QDate today() = 0;
 };
 
 // The window's queue, as the death sequence serves it between its frames.
@@ -54,6 +62,6 @@ public:
 };
 
 // A window that is all three.
-class Shell : public Display, public MessageBoxes, public EventPump {};
+class Shell : public Display, public Dialogs, public EventPump {};
 
 }  // namespace knuspolin

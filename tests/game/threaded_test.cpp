@@ -48,7 +48,7 @@ enum class ShutDownMoment { Idle, WhileTicking, InsideAnimation, InsideMessageBo
 // The window thread, played by the test's own thread: a queue of its own
 // events beside the game's hand-over, modal boxes that run a few queued
 // events as a modal loop does.
-class FakeWindow final : public Shell, public HighscoreDialogs {
+class FakeWindow final : public Shell, public HighscoreTable {
 public:
     FakeWindow(std::uint32_t seed, ShutDownMoment moment, QString levelPath)
         : rng_(seed), moment_(moment), levelPath_(std::move(levelPath)) {}
@@ -127,7 +127,7 @@ public:
         if (armed_ && moment_ == ShutDownMoment::InsideAnimation && !closed_) closeAsPlanned();
     }
 
-    // HighscoreDialogs.
+    // HighscoreTable.
     QString askForName(int, int) override { return QStringLiteral("Tester"); }
     void runHighscoreCommand() override { game_->resume(); }
     QDate today() override { return QDate(2024, 1, 1); }

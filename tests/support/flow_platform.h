@@ -141,26 +141,26 @@ public:
     std::function<void()> onPump;
     std::function<void()> onInvalidate;
     std::function<void()> onFrame;
+    // The name entry answered with name, logged as "name R S"; today is date.
+    QString askForName(int rank, int score) override {
+        log_.add("name " + std::to_string(rank) + " " + std::to_string(score));
+        return name;
+    }
+    QDate today() override { return date; }
+    QString name = QStringLiteral("Jörg");
+    QDate date{2024, 3, 7};
 
 private:
     EventLog& log_;
 };
 
-// The highscore dialogs answered by the test: "name R S" when the name is
-// asked, "highscore table" for the command.
-class FlowDialogs final : public HighscoreDialogs {
+// The highscore table's command, logged as "highscore table", and the checks.
+class FlowTable final : public HighscoreTable {
 public:
-    explicit FlowDialogs(EventLog& log) : log_(log) {}
-    QString askForName(int rank, int score) override {
-        log_.add("name " + std::to_string(rank) + " " + std::to_string(score));
-        return name;
-    }
+    explicit FlowTable(EventLog& log) : log_(log) {}
     void runHighscoreCommand() override { log_.add("highscore table"); }
-    QDate today() override { return date; }
     void highscoreChecked(int rank) override { checks.push_back(rank); }
 
-    QString name = QStringLiteral("Jörg");
-    QDate date{2024, 3, 7};
     std::vector<int> checks;
 
 private:
@@ -175,7 +175,7 @@ struct FlowPlatform {
     LoggingSound sound{log};
     FlowShell shell{log};
     MemorySettingsStore store{StoreStatus::Ready};
-    FlowDialogs dialogs{log};
+    FlowTable dialogs{log};
 
     GameServices services() { return GameServices{clock, windowRandom, sound, shell, &store, &dialogs}; }
     // Logs the game thread's messages as "level done" and "contact C" when

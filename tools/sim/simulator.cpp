@@ -95,7 +95,7 @@ bool parseKeySchedule(const std::string& spec, std::map<int, std::vector<SimKey>
 // every box answered with OK, the paint after an invalidation done at once.
 // What the game thread hands over runs on the same thread: a sent contact
 // inside the tick, a posted level end once the tick is over.
-class SimWindow final : public Shell, public SoundPlayer, public HighscoreDialogs {
+class SimWindow final : public Shell, public SoundPlayer, public HighscoreTable {
 public:
     explicit SimWindow(QString name) : name_(std::move(name)) {}
 
@@ -129,7 +129,7 @@ public:
     // SoundPlayer: only cues that playCue lets through arrive here.
     void play(int cueId) override { events_.push_back("cue " + std::to_string(cueId)); }
 
-    // HighscoreDialogs: the name as given, the table closed with OK at once.
+    // HighscoreTable: the name as given, the table closed with OK at once.
     QString askForName(int, int) override { return name_; }
     void runHighscoreCommand() override {
         game_->playCue(270);
