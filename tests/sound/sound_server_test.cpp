@@ -13,6 +13,7 @@
 #include "heard_cues.h"
 #include "media/cue_catalogue.h"
 #include "platform/memory_settings_store.h"
+#include "support/owned_state.h"
 #include "support/qt_helpers.h"
 
 #include <gtest/gtest.h>
@@ -303,7 +304,7 @@ TEST_P(CuesOfALevel, AreHeardWholeAndOnTime) {
     QTest::qWait(level.thenMs);
     run.press(Qt::Key_Pause);
     run.settle();
-    EXPECT_EQ(run.game().gameEnded, level.ends ? 1 : 0);
+    EXPECT_EQ(run.game().gameEnded(), level.ends ? 1 : 0);
     expectHeardAsAllowed(run, level.sequence);
 }
 
@@ -315,10 +316,11 @@ TEST_F(CuesThroughASoundServer, TheFinale) {
     SoundRun run(clock);
     ASSERT_TRUE(run.start()) << kNotRecorded;
     {
-        std::scoped_lock lock(run.game().stateMutex());
+        OwnedState owned(run.game());
         run.game().setUpLevel(25, Game::kBuiltinSource);
     }
-    run.game().completeLevel();
+    // As the window has it when the last pill of the last level is eaten.
+    run.game().handleLevelDone(run.game().levelTag());
     run.settle();
     expectHeardAsAllowed(run, {kFinaleCueId, kClickCueId});
 }
