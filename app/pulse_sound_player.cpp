@@ -12,20 +12,20 @@
 namespace knuspolin {
 namespace {
 
-// The output: 16-bit stereo at 48 kHz, handed over in pieces of 5 ms. Up
+// The output: 16-bit stereo at 48 kHz, handed over in pieces of 2.5 ms. Up
 // to 250 ms wait at the server, so that it never runs dry while a busy
 // machine keeps the sound thread from running (a 20 ms queue did, with
 // gaps in the middle of cues); a new cue does not queue behind them: what
 // waits is thrown away, and the new cue plays next.
 constexpr int kOutputRateHz = 48000;
 constexpr int kOutputChannels = 2;
-constexpr int kPieceFrames = kOutputRateHz / 200;
+constexpr int kPieceFrames = kOutputRateHz / 400;
 constexpr int kQueuedFrames = kOutputRateHz / 4;
 constexpr int kFrameBytes = kOutputChannels * static_cast<int>(sizeof(std::int16_t));
 // After the queue is thrown away a new cue begins 10 ms later: the server
 // may already have played a few milliseconds past what it threw away, and
 // the cue's first moments (all of a click) would be lost there.
-constexpr int kLeadPieces = 2;
+constexpr int kLeadPieces = 4;
 
 int little(const QByteArray& bytes, qsizetype at, int size) {
     int value = 0;

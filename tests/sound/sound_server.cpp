@@ -146,10 +146,11 @@ SinkRecorder::SinkRecorder(const SoundServer& server) {
     if (pipe(pipeFds) != 0) return;
     const std::string rate = std::to_string(Recording::kRateHz);
     // A short latency: the monitor is delivered in small pieces, close to
-    // the moment the sink played them.
+    // the moment the sink played them, and the sink, which plays as far
+    // ahead as its listeners allow, adds no more than these 5 ms to a cue.
     recorder_ = spawn(
         {"parecord", "--server=" + server.address().toStdString(), std::string("--device=") + kSinkName + ".monitor",
-         "--raw", "--format=s16le", "--rate=" + rate, "--channels=1", "--latency-msec=10"},
+         "--raw", "--format=s16le", "--rate=" + rate, "--channels=1", "--latency-msec=5"},
         {}, pipeFds[1], QStringLiteral("/dev/null"));
     close(pipeFds[1]);
     if (recorder_ < 0) {
