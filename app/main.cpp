@@ -4,13 +4,13 @@
 #include "app/german_texts.h"
 #include "app/main_window.h"
 #include "app/qt_settings_store.h"
-#include "app/qt_sound_player.h"
+#include "app/pulse_sound_player.h"
 #include "app/x11_window.h"
 #include "media/hud_font.h"
 #include "media/picture_catalogue.h"
+#include "media/shipped_files.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QLocale>
 #include <QMenuBar>
@@ -114,11 +114,10 @@ int main(int argc, char** argv) {
 
     const ScreenMetrics metrics = readScreenMetrics();
     knuspolin::SystemClock clock;
-    knuspolin::QtSoundPlayer sound;
+    knuspolin::PulseSoundPlayer sound;
     knuspolin::QtSettingsStore store;
     knuspolin::WindowOptions options;
-    options.fontSource =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(knuspolin::kHudFontFileName));
+    options.fontSource = knuspolin::shippedFilePath(QLatin1String(knuspolin::kHudFontFileName));
     options.fontFolder = knuspolin::defaultFontFolder();
 #ifdef Q_OS_WIN
     options.windowsNtNotice = true;  // every Windows the game runs on is an NT

@@ -12,9 +12,9 @@
 #
 # --display: the first of the ten X display numbers the runs may use (90).
 # Installs what the measurement needs with apt-get (Xvfb, openbox, xdotool,
-# x11-utils, x11-apps, and the X libraries the probe is built on; kapman and
-# dbus with --kapman): only here, never in the tests. The figures go to
-# build/release/measure_game.json and bench.json.
+# x11-utils, xwd from x11-apps, and the X libraries the probe is built on;
+# kapman and dbus with --kapman), only what is missing: a second run calls no
+# apt-get. The figures go to build/release/measure_game.json and bench.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -119,6 +119,29 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// Creation, show and the level 1 notice answered.
+inline void createAndShow(MainWindow& window) {
+    window.create();
+    ModalAnswerer answers;
+    answers.then(pressOk());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitFor([&] { return answers.answersLeft() == 0 && QApplication::activeModalWidget() == nullptr; }));
+}
+
 // A screen of 1280 x 1024 with the frame sizes of a classic desktop.
 inline ScreenMetrics testScreen(int width = 1280, int height = 1024) { return ScreenMetrics{width, height, 41, 4, 4}; }
 
@@ -127,33 +150,28 @@ inline ScreenMetrics testScreen(int width = 1280, int height = 1024) { return Sc
 class WindowFixture {
 public:
     explicit WindowFixture(ScreenMetrics screen = testScreen(), StoreStatus status = StoreStatus::Ready,
-                           bool watchSizeMove = false)
+                           bool watchSizeMove = false, bool realTime = false)
         : store(status) {
         WindowOptions options;
         options.nativeFileDialog = false;
         options.watchSizeMove = watchSizeMove;
-        window = std::make_unique<MainWindow>(screen, WindowServices{clock, sound, store, status == StoreStatus::New},
+        Clock& time = realTime ? static_cast<Clock&>(systemClock) : clock;
+        window = std::make_unique<MainWindow>(screen, WindowServices{time, sound, store, status == StoreStatus::New},
                                               options);
     }
     ~WindowFixture() {
         if (window) window->close();
     }
 
-    // Creation, show and the level 1 notice answered.
     void start() {
-        window->create();
-        ModalAnswerer answers;
-        answers.then(pressOk());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(
-            waitFor([&] { return answers.answersLeft() == 0 && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(createAndShow(*window));
         sound.clear();
     }
 
     Game& game() { return window->game(); }
 
     FastClock clock;
+    SystemClock systemClock;  // for the tests that measure the window's answers in real time
     RecordingSoundPlayer sound;
     MemorySettingsStore store;
     std::unique_ptr<MainWindow> window;

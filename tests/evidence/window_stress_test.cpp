@@ -10,7 +10,7 @@
 // short form; tests/evidence/long_runs.sh runs 500).
 #include "app/game_menu.h"
 #include "app/main_window.h"
-#include "app/qt_sound_player.h"
+#include "app/pulse_sound_player.h"
 #include "game/highscores.h"
 #include "game/passwords.h"
 #include "game/settings.h"
@@ -207,7 +207,7 @@ private:
 
         if (modalOpen()) ++counts_.closedInModal;
         // A death or ghost-eaten sequence holds the game state while it plays.
-        if (window_->game().stateMutex().heldByThisThread()) ++counts_.closedInSequence;
+        if (window_->game().ownedHere()) ++counts_.closedInSequence;
         window_->close();
     }
 
@@ -220,7 +220,7 @@ private:
         ++counts_.actions;
         // A sequence that takes messages while it plays (the figure caught)
         // holds the game state meanwhile.
-        const bool inSequence = window_->game().stateMutex().heldByThisThread();
+        const bool inSequence = window_->game().ownedHere();
         if (sinceStart_.elapsed() >= closeAfterMs_ || (closeInSequence_ && inSequence)) {
             closeWindow();
             reentered_ = false;
@@ -385,7 +385,7 @@ TEST(WindowUnderStress, EveryRoundEndsCleanlyWhereverTheWindowIsClosed) {
                << QStringLiteral(KNUSPOLIN_TEST_DATA "/broken.lev") << folder.filePath(QStringLiteral("gone.lev"))
                << folder.filePath(QStringLiteral("grid.txt"));
 
-    QtSoundPlayer player;
+    PulseSoundPlayer player;
     StressCounts counts;
     // KNUSPOLIN_STRESS_FIRST replays a round by its number.
     const int from = static_cast<int>(testing::countFromEnvironment("KNUSPOLIN_STRESS_FIRST", 0));
