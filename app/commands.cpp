@@ -95,8 +95,26 @@ void MainWindow::chooseLevelFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, !options_.nativeFileDialog);
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    loadLevelFile(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+}
 
-    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+// A level file given when the game starts: its notice takes the place of the
+// one for level 1. Built-in level 1, set up at start-up, stays when the file
+// cannot be used, and its notice follows the message that says why.
+void MainWindow::openLevelFile(const QString& path) {
+    levelOneNoticePending_ = false;
+    const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // From the event loop, once the window is up, like a command.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fullPath] {
+            game_.pause();
+            if (!loadLevelFile(fullPath)) showLevelOneNotice();
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow::loadLevelFile(const QString& path) {
     const QFileInfo file(path);
     // Also a refused file's folder is where the next pick starts.
     lastLevelFolder_ = QDir::toNativeSeparators(file.absolutePath());
@@ -104,14 +122,14 @@ void MainWindow::chooseLevelFile() {
     const QString formatError = QStringLiteral("Die Datei \n\n%1\n\nentspricht nicht dem erwarteten Format.").arg(path);
     if (file.suffix().compare(QLatin1String("lev"), Qt::CaseInsensitive) != 0) {
         messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
+        return false;
     }
     const QString openError = QStringLiteral("Die angegebene Datei \n\n%1\n\nkann nicht geöffnet werden.").arg(path);
     // Only a regular file is opened: opening a pipe named x.lev waits for a
     // writer, for ever.
     if (QFile probe(path); !file.isFile() || !probe.open(QIODevice::ReadOnly)) {
         messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
+        return false;
     }
 
     cue(kClickCueId);
@@ -128,11 +146,11 @@ void MainWindow::chooseLevelFile() {
     // it has no start tile for the figure.
     if (result == SetUpResult::FileUnreadable) {
         messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
+        return false;
     }
     if (result != SetUpResult::Done) {
         messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
+        return false;
     }
     invalidate();
     cue(kAttentionCueId);
@@ -140,6 +158,7 @@ void MainWindow::chooseLevelFile() {
         QStringLiteral("Machen Sie sich bereit für das Level \n\n\t%1.").arg(upperCaseAscii(file.completeBaseName())),
         QStringLiteral("User - Level"), MessageIcon::Warning, MessageButtons::Ok);
     cue(kClickCueId);
+    return true;
 }
 
 void MainWindow::enterPassword() {

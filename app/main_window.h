@@ -84,6 +84,10 @@ public:
     QWidget* client() const;
     // The menu commands, by id; ids outside 40001..40013 and 40003 do nothing.
     void runCommand(int id);
+    // A level file named on the command line, loaded as "&Level laden" loads
+    // a picked file, as soon as the event loop runs; built-in level 1 when
+    // the file cannot be used. Call once, after show().
+    void openLevelFile(const QString& path);
     // Mode X: a client area of exactly 900 x 450, centred on the screen.
     void placeModeXWindow();
     // The picture as the window shows it, for screenshots and tests.
@@ -162,6 +166,9 @@ private:
     void newGame();
     void toggleSound();
     void chooseLevelFile();
+    // The load command's steps after the pick: checks, set-up, notice; false
+    // when the file was refused (the level then stays as it was).
+    bool loadLevelFile(const QString& path);
     void enterPassword();
     void showHighscores();
     void chooseAnimSpeed();

@@ -1,0 +1,45 @@
+#pragma once
+
+// What the game's level set-up makes of the grid being edited: the counts
+// that `knuspolin-levels info` prints, taken from a real set-up of the grid
+// as a level file, so that the editor can never count differently from the
+// game.
+#include "game/game.h"
+#include "maze/level_grid.h"
+#include "platform/clock.h"
+#include "platform/null_services.h"
+#include "platform/random.h"
+
+#include <QTemporaryDir>
+
+namespace knuspolin::editor {
+
+struct LevelCounts {
+    // False when the game refuses the level (no player start); the counts
+    // are then zero.
+    bool accepted = false;
+    int ghosts = 0;
+    int largePills = 0;
+    int smallPills = 0;
+    int pills = 0;
+    TilePos playerStart;
+};
+
+class SetUpPreview {
+public:
+    SetUpPreview();
+    SetUpPreview(const SetUpPreview&) = delete;
+    SetUpPreview& operator=(const SetUpPreview&) = delete;
+
+    LevelCounts countsOf(const LevelGrid& grid);
+
+private:
+    VirtualClock clock_;
+    Random random_;
+    NullSoundPlayer sound_;
+    NullShell shell_;
+    Game game_;
+    QTemporaryDir folder_;
+};
+
+}  // namespace knuspolin::editor
