@@ -79,7 +79,8 @@ void LevelDocument::beginStroke(Tool tool, bool erase) {
 // Along the straight line from the last tile of the stroke, so that a quick
 // drag leaves no gaps.
 void LevelDocument::strokeTo(TilePos at) {
-    if (!stroke_ || !isInsideGrid(at.col, at.row)) return;
+    // The mouse moving within the tile it painted last changes nothing.
+    if (!stroke_ || !isInsideGrid(at.col, at.row) || at == stroke_->last) return;
     TilePos from = stroke_->last.col < 0 ? at : stroke_->last;
     const int steps = std::max(std::abs(at.col - from.col), std::abs(at.row - from.row));
     for (int i = 1; i <= steps; ++i) {

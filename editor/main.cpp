@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
     if (knuspolin::loadGermanQtTexts(qtTexts)) QApplication::installTranslator(&qtTexts);
 
     knuspolin::editor::EditorWindow window;
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) window.openFile(args.at(1));
     window.show();
+    if (const QStringList args = QApplication::arguments(); args.size() > 1) window.openFile(args.at(1));
     return app.exec();
 }
