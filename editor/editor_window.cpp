@@ -209,6 +209,8 @@ void EditorWindow::showFindings() {
         item->setData(Qt::UserRole, QPoint(f.col, f.row));
         findings_->addItem(item);
     }
+    // A tile is marked only for a finding the player selects.
+    findings_->setCurrentRow(-1);
     canvas_->markTile({});
 }
 

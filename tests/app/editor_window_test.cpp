@@ -92,6 +92,9 @@ TEST_F(EditorWindowTest, DrawsAMazeFindsTheMissingStartAndSavesWhatTheGameReads)
     EXPECT_EQ(window.canvas().markedTile(), (TilePos{15, 1}));
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(window.document().grid().at(15, 1), 'I') << "Strg+Z takes the ghost back";
+    QTest::keyClick(&window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(window.document().grid().at(15, 1), 'Z') << "Strg+Y brings it again";
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
 
     chooseTool("toolPlayerStart");
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, centreOf(15, 8));
