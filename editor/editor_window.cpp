@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include "editor/finding_texts.h"
 #include "editor/level_io.h"
 #include "maze/builtin_levels.h"
 #include "maze/level_file.h"
@@ -205,7 +206,7 @@ void EditorWindow::showFindings() {
     for (const Finding& f : check.findings) {
         const QString where = f.col >= 0 ? QStringLiteral("Spalte %1, Zeile %2: ").arg(f.col).arg(f.row) : QString();
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1 – %2%3").arg(severityText(f.severity), where, QString::fromStdString(f.message)));
+            QStringLiteral("%1 – %2%3").arg(severityText(f.severity), where, germanFindingText(f.message)));
         item->setData(Qt::UserRole, QPoint(f.col, f.row));
         findings_->addItem(item);
     }

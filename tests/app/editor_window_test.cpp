@@ -79,7 +79,7 @@ TEST_F(EditorWindowTest, DrawsAMazeFindsTheMissingStartAndSavesWhatTheGameReads)
     drag({{20, 2}, {21, 2}}, Qt::RightButton);
     EXPECT_EQ(window.document().grid().at(21, 2), '-');
 
-    const int noStart = findingRow(QStringLiteral("no player start"));
+    const int noStart = findingRow(QStringLiteral("Kein Startfeld der Figur"));
     ASSERT_GE(noStart, 0) << findings().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(verdict().startsWith(QStringLiteral("Nicht spielbar")));
     // Selecting a finding about a tile marks that tile.
@@ -98,7 +98,7 @@ TEST_F(EditorWindowTest, DrawsAMazeFindsTheMissingStartAndSavesWhatTheGameReads)
 
     chooseTool("toolPlayerStart");
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, centreOf(15, 8));
-    EXPECT_EQ(findingRow(QStringLiteral("no player start")), -1);
+    EXPECT_EQ(findingRow(QStringLiteral("Kein Startfeld der Figur")), -1);
     EXPECT_EQ(verdict(), QStringLiteral("Spielbar")) << findings().join(QLatin1Char('\n')).toStdString();
 
     const QString path = folder.filePath(QStringLiteral("gezeichnet.lev"));
