@@ -1,6 +1,7 @@
 // The level editor's window, driven by the mouse as a player draws.
 #include "editor/editor_window.h"
 #include "app_test_support.h"
+#include "editor/tile_pictures.h"
 #include "maze/builtin_levels.h"
 #include "maze/level_check.h"
 #include "maze/level_file.h"
@@ -153,6 +154,41 @@ TEST_F(EditorWindowTest, TestingWritesTheLevelAndStartsTheGameOnIt) {
     const std::optional<LevelFile> read = readLevelFile(window.lastTestFile());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->grid, *builtinGrid(0));
+}
+
+}  // namespace
+}  // namespace knuspolin::editor
+
+namespace knuspolin::editor {
+namespace {
+
+// The canvas draws the game's tile sheet cells, pixel for pixel at the
+// game's size and as whole blocks of pixels at twice the size.
+TEST(LevelCanvasPicture, DrawsTheTileSheetsCellsCrisplyAtAnySize) {
+    LevelDocument document;
+    document.reset(*builtinGrid(0));
+    LevelCanvas canvas(document);
+    canvas.setTileSheet(4);
+    TilePictures pictures;
+    pictures.setSheet(4);
+    const QImage sheet = pictures.sheetImage().convertToFormat(QImage::Format_RGB32);
+    for (const int scale : {1, 2}) {
+        canvas.resize(kPlayfieldWidthPx * scale, kPlayfieldHeightPx * scale);
+        const QImage shown = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.width(), kPlayfieldWidthPx * scale);
+        // Wall pieces of level 1's first row and a pill tile.
+        for (const TilePos at : {TilePos{0, 0}, TilePos{6, 0}, TilePos{1, 1}, TilePos{29, 14}}) {
+            const QRect cell = pictures.cellOf(document.grid().at(at.col, at.row));
+            int differing = 0;
+            for (int y = 0; y < kTilePx * scale; ++y) {
+                for (int x = 0; x < kTilePx * scale; ++x) {
+                    differing += shown.pixel(at.col * kTilePx * scale + x, at.row * kTilePx * scale + y) !=
+                                 sheet.pixel(cell.x() + x / scale, cell.y() + y / scale);
+                }
+            }
+            EXPECT_EQ(differing, 0) << "tile (" << at.col << ", " << at.row << ") at scale " << scale;
+        }
+    }
 }
 
 }  // namespace
