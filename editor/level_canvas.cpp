@@ -22,7 +22,7 @@ const QColor kMayPassDoorColour(255, 255, 255);
 
 LevelCanvas::LevelCanvas(LevelDocument& document, QWidget* parent) : QWidget(parent), document_(document) {
     setObjectName(QStringLiteral("canvas"));
-    setMouseTracking(false);
+    setMouseTracking(true);
     setMinimumSize(kPlayfieldWidthPx / 3, kPlayfieldHeightPx / 3);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
@@ -89,6 +89,7 @@ void LevelCanvas::paintEvent(QPaintEvent*) {
         painter.drawRect(tileRect(marked_).adjusted(1, 1, -1, -1));
     }
     drawDragOutline(painter);
+    drawHouseOutline(painter);
 }
 
 void LevelCanvas::drawTile(QPainter& painter, TilePos at, unsigned char c, int ghostNumber) {
@@ -153,13 +154,24 @@ void LevelCanvas::drawStartArrow(QPainter& painter, const QRect& tile, int code)
     painter.drawPath(arrow);
 }
 
+void LevelCanvas::outline(QPainter& painter, TilePos topLeft, TilePos bottomRight, const QColor& colour) {
+    painter.setPen(QPen(colour, 2, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(tileRect(topLeft).united(tileRect(bottomRight)));
+}
+
 void LevelCanvas::drawDragOutline(QPainter& painter) {
     if (!rectangleDrag_ || dragFrom_.col < 0 || dragTo_.col < 0) return;
     const TilePos topLeft{std::min(dragFrom_.col, dragTo_.col), std::min(dragFrom_.row, dragTo_.row)};
     const TilePos bottomRight{std::max(dragFrom_.col, dragTo_.col), std::max(dragFrom_.row, dragTo_.row)};
-    painter.setPen(QPen(rectangleErases_ ? kMarkColour : Qt::white, 2, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(tileRect(topLeft).united(tileRect(bottomRight)));
+    outline(painter, topLeft, bottomRight, rectangleErases_ ? kMarkColour : Qt::white);
+}
+
+void LevelCanvas::drawHouseOutline(QPainter& painter) {
+    if (tool_ != Tool::House || hover_.col < 0 || document_.inStroke() || rectangleDrag_) return;
+    const House house = houseAt(hover_, houseGhosts_);
+    outline(painter, house.topLeft,
+            TilePos{house.topLeft.col + house.columns() - 1, house.topLeft.row + House::kRows - 1}, Qt::white);
 }
 
 void LevelCanvas::mousePressEvent(QMouseEvent* event) {
@@ -184,6 +196,8 @@ void LevelCanvas::mousePressEvent(QMouseEvent* event) {
 
 void LevelCanvas::mouseMoveEvent(QMouseEvent* event) {
     const TilePos at = tileAt(event->position().toPoint());
+    if (at != hover_ && tool_ == Tool::House) update();
+    hover_ = at;
     if (at.col < 0) return;
     if (rectangleDrag_) {
         dragTo_ = at;
@@ -192,6 +206,11 @@ void LevelCanvas::mouseMoveEvent(QMouseEvent* event) {
         document_.strokeTo(at);
         update();
     }
+}
+
+void LevelCanvas::leaveEvent(QEvent*) {
+    hover_ = {};
+    update();
 }
 
 void LevelCanvas::mouseReleaseEvent(QMouseEvent*) {

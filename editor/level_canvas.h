@@ -43,12 +43,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QRect pictureRect() const;
     void drawTile(QPainter& painter, TilePos at, unsigned char c, int ghostNumber);
     void drawStartArrow(QPainter& painter, const QRect& tile, int code);
     void drawDragOutline(QPainter& painter);
+    void drawHouseOutline(QPainter& painter);
+    void outline(QPainter& painter, TilePos topLeft, TilePos bottomRight, const QColor& colour);
 
     LevelDocument& document_;
     TilePictures pictures_;
@@ -62,6 +65,9 @@ private:
     bool rectangleErases_ = false;
     TilePos dragFrom_;
     TilePos dragTo_;
+    // The tile under the mouse while no button is down, where the house tool
+    // shows the house it would place.
+    TilePos hover_;
 };
 
 }  // namespace knuspolin::editor
