@@ -1,6 +1,7 @@
 #include "editor/finding_texts.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -50,6 +51,22 @@ QString germanWord(const QString& word) {
     return word;
 }
 
+// The template with %1 .. %9 replaced in one pass, so that a part that holds
+// a per cent sign (a file's odd byte) is shown as it is.
+QString fillIn(const QString& text, const QStringList& parts) {
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == QLatin1Char('%') && n >= 1 && n <= parts.size()) {
+            result += parts[n - 1];
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
 // The patterns, compiled once: every change of the level words all its findings anew.
 const std::vector<QRegularExpression>& compiledPatterns() {
     static const std::vector<QRegularExpression> patterns = [] {
@@ -67,10 +84,9 @@ std::optional<QString> translate(const std::string& message) {
         const QRegularExpression& pattern = patterns[i];
         const QRegularExpressionMatch match = pattern.match(text);
         if (!match.hasMatch()) continue;
-        QString german = QString::fromUtf8(kFindingTexts[i].german);
-        for (int part = 1; part <= pattern.captureCount(); ++part)
-            german = german.arg(germanWord(match.captured(part)));
-        return german;
+        QStringList parts;
+        for (int part = 1; part <= pattern.captureCount(); ++part) parts << germanWord(match.captured(part));
+        return fillIn(QString::fromUtf8(kFindingTexts[i].german), parts);
     }
     return std::nullopt;
 }

@@ -44,10 +44,8 @@ QStringList replaceUnknownCells(LevelGrid& grid, int cellsRead) {
                        "%1 Zeichen der Datei sind kein Feld des Spiels (das erste ist %2 in Spalte %3, Zeile %4). "
                        "Das Spiel zeigt dort nichts, und niemand kann das Feld betreten; der Editor hat daraus Wand "
                        "gemacht. Ein Zeichen zu viel in einer Zeile verschiebt alle folgenden Felder.")
-                       .arg(odd)
-                       .arg(describeByte(firstOddByte))
-                       .arg(firstOdd.col)
-                       .arg(firstOdd.row);
+                       .arg(QString::number(odd), describeByte(firstOddByte), QString::number(firstOdd.col),
+                            QString::number(firstOdd.row));
     }
     return changes;
 }

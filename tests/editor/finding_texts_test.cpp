@@ -50,6 +50,9 @@ TEST(FindingTexts, KeepTheNumbersAndLettersAndSayTheWordsInGerman) {
          "Offenes Feld am äußeren Rand, das ein Geist erreichen kann: der Rand muss Wand sein"},
         {"wall letter 'Y' does not join its neighbours; 'K' would",
          "Der Wandbuchstabe „Y“ passt nicht zu den Nachbarn; „K“ würde passen"},
+        // A file's odd byte is shown as it is, per cent sign and all.
+        {"character '%' (0x25) is not a tile: nobody can pass it and it shows no picture",
+         "Zeichen '%' (0x25) ist kein Feld: niemand kann es betreten, und es zeigt kein Bild"},
         {"something the checker may say one day", "something the checker may say one day"},
     };
     for (const Case& c : cases) EXPECT_EQ(germanFindingText(c.english), QString::fromUtf8(c.german));

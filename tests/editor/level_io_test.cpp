@@ -85,6 +85,7 @@ TEST(LevelFiles, OpeningSaysWhatWasChanged) {
         // The space shifts the rest by one, so the last cell runs over.
         {"a space in a line", spaced, 2, "Leerzeichen in Spalte 5, Zeile 1", {5, 1}},
         {"data after the grid", level1 + "IIII\n", 1, "Nach dem 450. Feld", {}},
+        {"a per cent sign", QByteArray(level1).replace(31 + 7, 1, "%"), 1, "„%“ in Spalte 7, Zeile 1", {7, 1}},
     };
     QTemporaryDir folder;
     for (const Case& c : cases) {
