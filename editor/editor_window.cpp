@@ -217,18 +217,12 @@ void EditorWindow::showFindings() {
 
 void EditorWindow::showCounts() {
     const LevelCounts& c = document_.counts();
-    if (!c.accepted) {
-        counts_->setText(QStringLiteral("Ohne Startfeld der Figur lädt das Spiel das Level nicht."));
-        return;
-    }
+    const QString start = c.accepted ? QStringLiteral("(%1, %2)").arg(c.playerStart.col).arg(c.playerStart.row)
+                                     : QStringLiteral("fehlt; ohne Startfeld lädt das Spiel das Level nicht");
     counts_->setText(QStringLiteral("Geister: %1\nGroße Pillen: %2\nKleine Pillen: %3\nPillen insgesamt: %4\n"
-                                    "Startfeld der Figur: (%5, %6)")
-                         .arg(c.ghosts)
-                         .arg(c.largePills)
-                         .arg(c.smallPills)
-                         .arg(c.pills)
-                         .arg(c.playerStart.col)
-                         .arg(c.playerStart.row));
+                                    "Startfeld der Figur: %5")
+                         .arg(QString::number(c.ghosts), QString::number(c.largePills), QString::number(c.smallPills),
+                              QString::number(c.pills), start));
 }
 
 void EditorWindow::selectFinding() {

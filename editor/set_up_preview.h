@@ -12,11 +12,14 @@
 
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace knuspolin::editor {
 
 struct LevelCounts {
     // False when the game refuses the level (no player start); the counts
-    // are then zero.
+    // are then those it would make once a start is added, and the start is
+    // (-1, -1).
     bool accepted = false;
     int ghosts = 0;
     int largePills = 0;
@@ -34,6 +37,9 @@ public:
     LevelCounts countsOf(const LevelGrid& grid);
 
 private:
+    // Sets the grid up in the game as a level file; false when refused.
+    bool setUp(const LevelGrid& grid);
+
     VirtualClock clock_;
     Random random_;
     NullSoundPlayer sound_;

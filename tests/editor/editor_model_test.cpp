@@ -198,6 +198,13 @@ TEST(Counts, AreTheSetUpsForEveryBuiltinLevel) {
 TEST(Counts, FollowTheSetUpsLimitsAndItsRefusalOfALevelWithoutStart) {
     LevelDocument document;
     EXPECT_FALSE(document.counts().accepted) << "an empty grid has no start";
+    // Without a start the game refuses the level; the counts show all the same.
+    document.reset(gridFromText("YYYYYY\nY-IXIY\nYIZZIY\nYYYYYY"));
+    EXPECT_FALSE(document.counts().accepted);
+    EXPECT_EQ(document.counts().pills, 5);
+    EXPECT_EQ(document.counts().largePills, 1);
+    EXPECT_EQ(document.counts().ghosts, 2);
+    EXPECT_EQ(document.counts().playerStart, TilePos{});
     // Sixteen large pills and sixteen ghosts: set-up takes fifteen of each.
     document.reset(gridFromText("Y\nYP" + std::string(16, 'X') + "Y\nY" + std::string(16, 'Z') + "Y\n"));
     EXPECT_TRUE(document.counts().accepted);
