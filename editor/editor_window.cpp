@@ -78,8 +78,10 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 EditorWindow::~EditorWindow() {
-    // The document outlives the canvas only up to here.
+    // The document goes before the widgets, which Qt deletes afterwards:
+    // from here on neither may call the other.
     document_.setOnChanged({});
+    findings_->blockSignals(true);
 }
 
 void EditorWindow::buildActions() {
