@@ -32,6 +32,11 @@ namespace {
 
 const QString kFileFilter = QStringLiteral("Knuspolin-Level (*.lev)");
 const QString kUntitled = QStringLiteral("Unbenannt");
+// The window as it opens: the grid at about its game size, the findings beside it.
+constexpr int kStartWidthPx = 1260;
+constexpr int kStartHeightPx = 560;
+constexpr int kPanelStartWidthPx = 340;
+constexpr int kPanelMinWidthPx = 260;
 
 // The tools in the order of the tool bar, with their shortcut keys.
 struct ToolEntry {
@@ -74,7 +79,8 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     document_.setOnChanged([this] { documentChanged(); });
     QObject::connect(&document_.undoStack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     documentChanged();
-    resize(1200, 560);
+    resize(kStartWidthPx, kStartHeightPx);
+    static_cast<QSplitter*>(centralWidget())->setSizes({kStartWidthPx - kPanelStartWidthPx, kPanelStartWidthPx});
 }
 
 EditorWindow::~EditorWindow() {
@@ -164,6 +170,8 @@ void EditorWindow::buildToolBar() {
 
 void EditorWindow::buildSidePanel() {
     auto* panel = new QWidget;
+    // Wide enough for a finding on two or three lines.
+    panel->setMinimumWidth(kPanelMinWidthPx);
     auto* layout = new QVBoxLayout(panel);
     verdict_ = new QLabel;
     verdict_->setObjectName(QStringLiteral("verdict"));
@@ -173,6 +181,8 @@ void EditorWindow::buildSidePanel() {
     counts_ = new QLabel;
     counts_->setObjectName(QStringLiteral("counts"));
     counts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    verdict_->setWordWrap(true);
+    counts_->setWordWrap(true);
     findings_ = new QListWidget;
     findings_->setObjectName(QStringLiteral("findings"));
     findings_->setWordWrap(true);
@@ -220,7 +230,7 @@ void EditorWindow::showFindings() {
 void EditorWindow::showCounts() {
     const LevelCounts& c = document_.counts();
     const QString start = c.accepted ? QStringLiteral("(%1, %2)").arg(c.playerStart.col).arg(c.playerStart.row)
-                                     : QStringLiteral("fehlt; ohne Startfeld lädt das Spiel das Level nicht");
+                                     : QStringLiteral("fehlt");
     counts_->setText(QStringLiteral("Geister: %1\nGroße Pillen: %2\nKleine Pillen: %3\nPillen insgesamt: %4\n"
                                     "Startfeld der Figur: %5")
                          .arg(QString::number(c.ghosts), QString::number(c.largePills), QString::number(c.smallPills),
