@@ -136,6 +136,8 @@ void EditorWindow::buildToolBar() {
         QAction* action = bar->addAction(QString::fromUtf8(entry.text));
         action->setObjectName(QLatin1String(entry.objectName));
         action->setShortcut(QKeySequence(QLatin1String(entry.key)));
+        action->setToolTip(QStringLiteral("%1 (Taste %2)")
+                               .arg(QString::fromUtf8(entry.text).remove(QLatin1Char('&')), QLatin1String(entry.key)));
         action->setCheckable(true);
         action->setChecked(entry.tool == canvas_->tool());
         tools_->addAction(action);
@@ -147,7 +149,7 @@ void EditorWindow::buildToolBar() {
     rectangle->setObjectName(QStringLiteral("rectangleMode"));
     rectangle->setCheckable(true);
     rectangle->setShortcut(QKeySequence(QStringLiteral("R")));
-    rectangle->setToolTip(QStringLiteral("Ziehen füllt das Rechteck zwischen Anfang und Ende"));
+    rectangle->setToolTip(QStringLiteral("Ziehen füllt das Rechteck zwischen Anfang und Ende (Taste R)"));
     QObject::connect(rectangle, &QAction::toggled, this, [this](bool on) { canvas_->setRectangleMode(on); });
 
     bar->addSeparator();
@@ -229,8 +231,8 @@ void EditorWindow::showFindings() {
 
 void EditorWindow::showCounts() {
     const LevelCounts& c = document_.counts();
-    const QString start = c.accepted ? QStringLiteral("(%1, %2)").arg(c.playerStart.col).arg(c.playerStart.row)
-                                     : QStringLiteral("fehlt");
+    const QString start =
+        c.accepted ? QStringLiteral("(%1, %2)").arg(c.playerStart.col).arg(c.playerStart.row) : QStringLiteral("fehlt");
     counts_->setText(QStringLiteral("Geister: %1\nGroße Pillen: %2\nKleine Pillen: %3\nPillen insgesamt: %4\n"
                                     "Startfeld der Figur: %5")
                          .arg(QString::number(c.ghosts), QString::number(c.largePills), QString::number(c.smallPills),
