@@ -109,12 +109,15 @@ void MainWindow::openLevelFile(const QString& path) {
         this,
         [this, fullPath] {
             game_.pause();
-            if (!loadLevelFile(fullPath)) showLevelOneNotice();
+            loadLevelFile(fullPath);
+            // The game started on built-in level 1: it is on a user level
+            // now only when the file was taken.
+            if (!game_.isUserLevel()) showLevelOneNotice();
         },
         Qt::QueuedConnection);
 }
 
-bool MainWindow::loadLevelFile(const QString& path) {
+void MainWindow::loadLevelFile(const QString& path) {
     const QFileInfo file(path);
     // Also a refused file's folder is where the next pick starts.
     lastLevelFolder_ = QDir::toNativeSeparators(file.absolutePath());
@@ -122,14 +125,14 @@ bool MainWindow::loadLevelFile(const QString& path) {
     const QString formatError = QStringLiteral("Die Datei \n\n%1\n\nentspricht nicht dem erwarteten Format.").arg(path);
     if (file.suffix().compare(QLatin1String("lev"), Qt::CaseInsensitive) != 0) {
         messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return false;
+        return;
     }
     const QString openError = QStringLiteral("Die angegebene Datei \n\n%1\n\nkann nicht geöffnet werden.").arg(path);
     // Only a regular file is opened: opening a pipe named x.lev waits for a
     // writer, for ever.
     if (QFile probe(path); !file.isFile() || !probe.open(QIODevice::ReadOnly)) {
         messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return false;
+        return;
     }
 
     cue(kClickCueId);
@@ -146,11 +149,11 @@ bool MainWindow::loadLevelFile(const QString& path) {
     // it has no start tile for the figure.
     if (result == SetUpResult::FileUnreadable) {
         messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return false;
+        return;
     }
     if (result != SetUpResult::Done) {
         messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return false;
+        return;
     }
     invalidate();
     cue(kAttentionCueId);
@@ -158,7 +161,6 @@ bool MainWindow::loadLevelFile(const QString& path) {
         QStringLiteral("Machen Sie sich bereit für das Level \n\n\t%1.").arg(upperCaseAscii(file.completeBaseName())),
         QStringLiteral("User - Level"), MessageIcon::Warning, MessageButtons::Ok);
     cue(kClickCueId);
-    return true;
 }
 
 void MainWindow::enterPassword() {

@@ -166,9 +166,9 @@ private:
     void newGame();
     void toggleSound();
     void chooseLevelFile();
-    // The load command's steps after the pick: checks, set-up, notice; false
-    // when the file was refused (the level then stays as it was).
-    bool loadLevelFile(const QString& path);
+    // The load command's steps after the pick: checks, set-up, notice; a
+    // refused file leaves the level as it was.
+    void loadLevelFile(const QString& path);
     void enterPassword();
     void showHighscores();
     void chooseAnimSpeed();
