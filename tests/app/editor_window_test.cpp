@@ -156,6 +156,20 @@ TEST_F(EditorWindowTest, TestingWritesTheLevelAndStartsTheGameOnIt) {
     EXPECT_EQ(read->grid, *builtinGrid(0));
 }
 
+// A level with errors is played only when the player says so.
+TEST_F(EditorWindowTest, TestingALevelWithErrorsAsksFirst) {
+    window.setGameProgram(QStringLiteral("/bin/true"));
+    ModalAnswerer answers;
+    answers.then(pressBoxButton(QMessageBox::No));
+    window.findChild<QAction*>(QStringLiteral("testAction"))->trigger();
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_TRUE(answers.seen()[0].text.contains(QStringLiteral("nicht spielbar")));
+    EXPECT_TRUE(window.lastTestFile().isEmpty());
+    answers.then(pressBoxButton(QMessageBox::Yes));
+    window.findChild<QAction*>(QStringLiteral("testAction"))->trigger();
+    EXPECT_FALSE(window.lastTestFile().isEmpty());
+}
+
 }  // namespace
 }  // namespace knuspolin::editor
 
