@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test; only
 # those that are missing, with apt-get (as root, or through sudo).
+#   scripts/setup.sh [more packages...]   also those, for scripts that need more
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   fonts-dseg fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth x11-utils sox
+  "$@"
 )
 
 missing=()

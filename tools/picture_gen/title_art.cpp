@@ -220,9 +220,11 @@ QImage shadedFigurePreview() {
     });
 }
 
-QImage windowIcon() {
-    SpriteCanvas canvas(64, 64);
-    canvas.paint([](QPainter& painter) {
+QImage windowIcon(int sizePx) {
+    SpriteCanvas canvas(sizePx, sizePx);
+    canvas.paint([sizePx](QPainter& painter) {
+        const double scale = static_cast<double>(sizePx) / kWindowIconPx;
+        painter.scale(scale, scale);
         drawFigure(painter, QPointF(32.0, 32.0), 29.0, 1, 38.0, PlayerLook::Flat, playerColours());
     });
     return canvas.toTransparent();
