@@ -1,7 +1,7 @@
 # Installs the build into a folder of its own and checks what a desktop
 # needs to open level files: the editor, both desktop entries naming the
 # level file type, and the type itself for *.lev.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DDATADIR=share -DBINDIR=bin -P check_install.cmake
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DDATADIR=share -DGAMES=games -P check_install.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE installed OUTPUT_QUIET)
@@ -36,6 +36,9 @@ file(READ ${xml} content)
 if(NOT content MATCHES "<mime-type type=\"${type}\">" OR NOT content MATCHES "<glob pattern=\"\\*\\.lev\"/>")
   message(FATAL_ERROR "${xml} does not register *.lev as ${type}")
 endif()
-if(NOT EXISTS ${PREFIX}/${BINDIR}/knuspolin-editor)
-  message(FATAL_ERROR "the editor is not installed in ${BINDIR}")
-endif()
+# Beside the game, which "Testen" starts.
+foreach(program knuspolin knuspolin-editor)
+  if(NOT EXISTS ${PREFIX}/${GAMES}/${program})
+    message(FATAL_ERROR "${program} is not installed in ${GAMES}")
+  endif()
+endforeach()
