@@ -6,11 +6,13 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6svg6-dev
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dseg fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth x11-utils sox
+  # The window tests: a real X server with a window manager.
+  openbox
   "$@"
 )
 
