@@ -65,7 +65,7 @@ TEST_F(LevelArgumentTest, StartsOnTheFileOrSaysWhyAndStaysOnLevelOne) {
             << c.what;
         EXPECT_EQ(f.game().userLevelName, c.levelName) << c.what;
         EXPECT_EQ(f.game().levelIndex, 0) << c.what;
-        EXPECT_EQ(f.game().paused.load(), 1) << c.what << ": the level waits for the first steering key";
+        EXPECT_EQ(f.game().paused(), 1) << c.what << ": the level waits for the first steering key";
     }
 }
 
