@@ -175,11 +175,10 @@ void MainWindow::chooseSpeed() {
     cue(kClickCueId);
     SpeedDialog dialog(this, screen_, services_.store);
     const int delayMs = runModal(dialog);
-    const int modeX = readSetting(services_.store, valueName(settingInfo(SettingId::ModeX)), 0);
     game_.setTickDelay(delayMs);
-    game_.setModeX(modeX);
+    game_.setModeX(readSetting(services_.store, SettingId::ModeX));
     cue(kClickCueId);
-    if (modeX == 1) placeModeXWindow();
+    if (isSetToOne(services_.store, SettingId::ModeX)) placeModeXWindow();
     game_.resume();
 }
 
