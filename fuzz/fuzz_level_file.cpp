@@ -7,8 +7,8 @@
 #include "platform/null_services.h"
 #include "tools/sim/simulator.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryFile>
 
 #include <cstddef>

@@ -45,9 +45,9 @@ private:
 // One value: missing, a number, or a text.
 void putValue(MemorySettingsStore& store, const QString& name, Bytes& in) {
     switch (in.byte() % 3) {
-    case 0: break;
-    case 1: store.put(name, in.number()); break;
-    default: store.put(name, in.text()); break;
+        case 0: break;
+        case 1: store.put(name, in.number()); break;
+        default: store.put(name, in.text()); break;
     }
 }
 

@@ -46,9 +46,8 @@ void Game::drawLives() {
 void Game::drawLevelCaption() {
     // The level's name is data: it is put into the caption as it stands and
     // never read as a format.
-    const QString caption = !isUserLevel()
-                                ? QStringLiteral("Level ") + QString::number(levelIndex + 1)
-                                : QStringLiteral("Level '") + userLevelName + QLatin1Char('\'');
+    const QString caption = !isUserLevel() ? QStringLiteral("Level ") + QString::number(levelIndex + 1)
+                                           : QStringLiteral("Level '") + userLevelName + QLatin1Char('\'');
     mazeDc.drawText(kCaptionX, 0, caption);
 }
 
