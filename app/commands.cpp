@@ -115,7 +115,7 @@ void MainWindow::chooseLevelFile() {
     }
 
     cue(kClickCueId);
-    SetUpResult result;
+    SetUpResult result = SetUpResult::Done;
     {
         std::scoped_lock lock(game_.stateMutex());
         result = game_.setUpLevel(0, path);

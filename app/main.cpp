@@ -131,5 +131,5 @@ int main(int argc, char** argv) {
     std::unique_ptr<FirstFrameStamp> stamp;
     if (qEnvironmentVariableIsSet("KNUSPOLIN_FIRST_FRAME_STAMP")) stamp = std::make_unique<FirstFrameStamp>(window);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

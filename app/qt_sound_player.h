@@ -23,6 +23,7 @@ class QtSoundPlayer final : public QObject, public SoundPlayer {
 public:
     explicit QtSoundPlayer(QObject* parent = nullptr);
     ~QtSoundPlayer() override;
+    Q_DISABLE_COPY_MOVE(QtSoundPlayer)
 
     void play(int cueId) override;
 

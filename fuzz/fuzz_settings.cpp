@@ -68,7 +68,13 @@ struct Fixture {
     NullSoundPlayer sound;
     NullShell shell;
 };
-Fixture* fixture = nullptr;
+// Lives until the process ends, as the application does: the fuzzer exits
+// without unwinding them.
+Fixture& fixture() {
+    // Made once, after the application, for the whole run.
+    static auto* const instance = new Fixture;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+    return *instance;
+}
 
 void check(bool holds) {
     if (!holds) std::abort();
@@ -79,8 +85,9 @@ void check(bool holds) {
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int appArgc = 1;
-    new QGuiApplication(appArgc, *argv);  // NOLINT: lives until exit
-    fixture = new Fixture;                // NOLINT: lives until exit
+    static const auto* const app = new QGuiApplication(appArgc, *argv);
+    (void)app;
+    (void)fixture();
     return 0;
 }
 
@@ -105,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)readHighscoreTable(store);
 
     AnsweringDialogs dialogs(in.text());
-    Game game(GameServices{fixture->clock, fixture->windowRandom, fixture->sound, fixture->shell, &store, &dialogs});
+    Fixture& f = fixture();
+    Game game(GameServices{f.clock, f.windowRandom, f.sound, f.shell, &store, &dialogs});
     applyStoredSettings(game, settings);
     check(game.pillAnimDelay >= 0 && game.pillAnimDelay <= 5);
     check(game.tickDelayMs >= 0 && game.tickDelayMs <= 50);

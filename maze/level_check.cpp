@@ -128,7 +128,7 @@ private:
         struct State {
             int col, row, heading, mayPassDoor;
         };
-        std::array<bool, kGridCells * 8> seen{};
+        std::array<bool, std::size_t{kGridCells} * 8> seen{};
         auto key = [](const State& s) { return (indexOf(s.col, s.row) * 4 + s.heading) * 2 + s.mayPassDoor; };
         const int heading = startHeading(code);
         const State first{home.col + columnStep(heading), home.row + rowStep(heading), heading, startMayPassDoor(code)};

@@ -48,21 +48,21 @@ enum class SetUpAction : unsigned char {
 
 // Everything the game knows about one tile character.
 struct TileTraits {
-    unsigned char letter;
-    Piece piece;
+    unsigned char letter = 0;
+    Piece piece = Piece::Floor;
     // The cell set-up stores for the tile; kNoCell for the tiles that only
     // ever show the floor cell under an actor or a large pill.
     SheetCell cell;
     // Whether the tile shows that cell from the start; otherwise it shows the
     // floor cell. On a small pill the flag is the pill itself.
-    bool showsCell;
+    bool showsCell = false;
     // Wall and house pieces: the neighbours the piece joins. A wall piece
     // draws its lit edge (top, left) or its shadow edge (bottom, right) on
     // every side it does not join; a house piece draws its wall strip there.
-    DirectionSet joins;
-    bool playerMayEnter;
-    GhostMapValue ghostMap;
-    SetUpAction setUp;
+    DirectionSet joins = 0;
+    bool playerMayEnter = false;
+    GhostMapValue ghostMap = kGhostWall;
+    SetUpAction setUp = SetUpAction::None;
 };
 
 // The tile alphabet. Every other character is no tile: it shows no cell of
@@ -115,21 +115,23 @@ inline constexpr std::array<TileTraits, 28> kTileAlphabet = [] {
 inline constexpr TileTraits kNoTile{0, Piece::Floor, kNoCell, true, 0, false, kGhostWall, SetUpAction::None};
 
 namespace detail {
-// The alphabet's row of every character, -1 for no tile.
-inline constexpr std::array<signed char, 256> kRowOfCharacter = [] {
-    std::array<signed char, 256> rows{};
-    rows.fill(-1);
-    for (std::size_t i = 0; i < kTileAlphabet.size(); ++i) rows[kTileAlphabet[i].letter] = static_cast<signed char>(i);
+// The alphabet's row of every character; kNoRow for no tile.
+inline constexpr unsigned char kNoRow = 0xFF;
+inline constexpr std::array<unsigned char, 256> kRowOfCharacter = [] {
+    std::array<unsigned char, 256> rows{};
+    rows.fill(kNoRow);
+    for (std::size_t i = 0; i < kTileAlphabet.size(); ++i)
+        rows[kTileAlphabet[i].letter] = static_cast<unsigned char>(i);
     return rows;
 }();
 }  // namespace detail
 
 constexpr const TileTraits& tileTraits(unsigned char c) {
-    const int row = detail::kRowOfCharacter[c];
-    return row < 0 ? kNoTile : kTileAlphabet[static_cast<std::size_t>(row)];
+    const unsigned char row = detail::kRowOfCharacter[c];
+    return row == detail::kNoRow ? kNoTile : kTileAlphabet[row];
 }
 
-constexpr bool isInAlphabet(unsigned char c) { return detail::kRowOfCharacter[c] >= 0; }
+constexpr bool isInAlphabet(unsigned char c) { return detail::kRowOfCharacter[c] != detail::kNoRow; }
 
 // The sixteen wall pieces; they join into continuous walls.
 constexpr bool isWallLetter(unsigned char c) { return isInAlphabet(c) && tileTraits(c).piece == Piece::Wall; }

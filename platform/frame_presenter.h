@@ -30,6 +30,7 @@ namespace knuspolin {
 class FramePresenter {
 public:
     FramePresenter() = default;
+    ~FramePresenter() = default;
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;
 

@@ -135,6 +135,8 @@ public:
         window = std::make_unique<MainWindow>(screen, WindowServices{clock, sound, store, status == StoreStatus::New},
                                               options);
     }
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
     ~WindowFixture() {
         if (window) window->close();
     }

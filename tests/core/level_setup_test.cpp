@@ -18,7 +18,7 @@ class LevelSetUpTest : public ::testing::Test {
 protected:
     // Writes a level file into the test's folder and returns its path.
     QString writeLevel(const QString& name, const std::string& text) {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), static_cast<qint64>(text.size()));

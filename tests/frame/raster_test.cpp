@@ -34,6 +34,9 @@ const char* opName(RasterOp op) {
 
 constexpr RasterOp kOps[] = {RasterOp::Copy, RasterOp::Or, RasterOp::And};
 
+// A size 1..n, drawn in the order the statements are written.
+int upTo(std::mt19937& rng, int n) { return 1 + static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
 void setPixel(Surface& s, int x, int y, std::uint32_t rgb) { s.row(y)[x] = 0xFF000000u | rgb; }
 
 bool inside(const Surface& s, long long x, long long y) { return x >= 0 && y >= 0 && x < s.width() && y < s.height(); }
@@ -142,8 +145,12 @@ TEST(RasterOps, RandomTransfersFollowThePixelRule) {
     std::uniform_int_distribution<int> pos(-12, 40);
     std::uniform_int_distribution<int> len(-2, 45);
     for (int i = 0; i < 400; ++i) {
-        const Surface source = noiseSurface(1 + rng() % 37, 1 + rng() % 23, rng);
-        const Surface before = noiseSurface(1 + rng() % 41, 1 + rng() % 29, rng);
+        const int sourceW = upTo(rng, 37);
+        const int sourceH = upTo(rng, 23);
+        const Surface source = noiseSurface(sourceW, sourceH, rng);
+        const int beforeW = upTo(rng, 41);
+        const int beforeH = upTo(rng, 29);
+        const Surface before = noiseSurface(beforeW, beforeH, rng);
         const RasterOp op = kOps[i % 3];
         const int dx = pos(rng), dy = pos(rng), w = len(rng), h = len(rng), sx = pos(rng), sy = pos(rng);
         SCOPED_TRACE(::testing::Message() << opName(op) << " " << w << "x" << h << " from (" << sx << ", " << sy
@@ -205,8 +212,12 @@ TEST(Stretch, RandomStretchesFollowThePixelRuleAndClip) {
     std::uniform_int_distribution<int> pos(-20, 50);
     std::uniform_int_distribution<int> len(-1, 70);
     for (int i = 0; i < 300; ++i) {
-        const Surface source = noiseSurface(1 + rng() % 40, 1 + rng() % 30, rng);
-        const Surface before = noiseSurface(1 + rng() % 60, 1 + rng() % 40, rng);
+        const int sourceW = upTo(rng, 40);
+        const int sourceH = upTo(rng, 30);
+        const Surface source = noiseSurface(sourceW, sourceH, rng);
+        const int beforeW = upTo(rng, 60);
+        const int beforeH = upTo(rng, 40);
+        const Surface before = noiseSurface(beforeW, beforeH, rng);
         const RasterOp op = kOps[i % 3];
         const Rect to{pos(rng), pos(rng), len(rng), len(rng)};
         const Rect from{pos(rng) / 2, pos(rng) / 2, len(rng) / 2, len(rng) / 2};

@@ -28,6 +28,10 @@
 #define KNUSPOLIN_COUNTS_MALLOC 1
 #endif
 
+// This test puts its own counting allocator in place of the C library's and
+// of operator new: it has to name glibc's own functions, call malloc and free
+// and keep its counters where the replaced functions reach them.
+// NOLINTBEGIN(bugprone-reserved-identifier,cppcoreguidelines-no-malloc,cppcoreguidelines-avoid-non-const-global-variables)
 namespace {
 
 std::atomic<bool> counting = false;
@@ -88,6 +92,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// NOLINTEND(bugprone-reserved-identifier,cppcoreguidelines-no-malloc,cppcoreguidelines-avoid-non-const-global-variables)
 
 namespace knuspolin {
 namespace {
@@ -100,6 +105,8 @@ public:
         counting = true;
     }
     ~AllocationCount() { counting = false; }
+    AllocationCount(const AllocationCount&) = delete;
+    AllocationCount& operator=(const AllocationCount&) = delete;
     long count() {
         counting = false;
         return allocations;

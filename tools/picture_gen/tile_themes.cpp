@@ -394,7 +394,7 @@ QColor rainbowWall(int x, int y) {
         return QColor(255, 255, 255);
     }
     const double hue = wrap(x + y, kPeriod) / static_cast<double>(kPeriod);
-    return QColor::fromHsvF(hue, 0.5, 0.95).toRgb();
+    return QColor::fromHsvF(static_cast<float>(hue), 0.5F, 0.95F).toRgb();
 }
 
 }  // namespace
