@@ -25,8 +25,8 @@ fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 format_out=$(clang-format --dry-run "${sources[@]}" 2>&1 || true)
 if grep -q 'warning:' <<<"$format_out"; then
-  grep -oE '^[^ :]+:[0-9]+:[0-9]+: warning:' <<<"$format_out" | sed -E 's/ warning:$//' |
-    sed 's/^/lint: clang-format: /; s/$/: not formatted (clang-format -i FILE)/'
+  grep -oE '^[^ :]+:[0-9]+:[0-9]+: warning:' <<<"$format_out" |
+    sed -E 's#^(([^ :]+):[0-9]+:[0-9]+): warning:$#lint: clang-format: \1: not formatted (clang-format -i \2)#'
   failed=1
 fi
 
