@@ -2,6 +2,7 @@
 // with the clicks around its dialog and the pause or resume after it.
 #include "app/about_dialog.h"
 #include "app/highscore_dialogs.h"
+#include "app/level_file_dialog.h"
 #include "app/main_window.h"
 #include "app/password_dialog.h"
 #include "app/settings_dialogs.h"
@@ -94,6 +95,7 @@ void MainWindow::chooseLevelFile() {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, !options_.nativeFileDialog);
+    fitLevelFileDialog(dialog);
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
 
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());

@@ -55,10 +55,12 @@ void installFont(const FirstRun& run) {
 
 // Each default is applied as soon as it is written, in the order of the
 // first start: the six settings, the empty highscore table (names, dates,
-// points), then the speed.
+// points), then the speed. They reach the store in one write: a start cut
+// short leaves no file, or one with every value.
 void writeDefaults(const FirstRun& run) {
     SettingsStore& store = run.store;
     Game& game = run.game;
+    const SettingsWriteGroup together(store);
     auto write = [&](SettingId id) {
         const int value = settingInfo(id).firstRunDefault;
         writeSetting(store, id, value);

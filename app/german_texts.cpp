@@ -1,5 +1,7 @@
 #include "app/german_texts.h"
 
+#include "media/shipped_files.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -8,8 +10,10 @@ namespace knuspolin {
 
 bool loadGermanQtTexts(QTranslator& translator) {
     const QString name = QStringLiteral("qtbase_de");
-    return translator.load(name, QCoreApplication::applicationDirPath()) ||
-           translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    for (const QString& folder : shippedFileFolders(QCoreApplication::applicationDirPath())) {
+        if (translator.load(name, folder)) return true;
+    }
+    return translator.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 }  // namespace knuspolin

@@ -8,9 +8,9 @@
 #include "app/x11_window.h"
 #include "media/hud_font.h"
 #include "media/picture_catalogue.h"
+#include "media/shipped_files.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QLocale>
 #include <QMenuBar>
@@ -117,8 +117,7 @@ int main(int argc, char** argv) {
     knuspolin::QtSoundPlayer sound;
     knuspolin::QtSettingsStore store;
     knuspolin::WindowOptions options;
-    options.fontSource =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(knuspolin::kHudFontFileName));
+    options.fontSource = knuspolin::shippedFilePath(QLatin1String(knuspolin::kHudFontFileName));
     options.fontFolder = knuspolin::defaultFontFolder();
 #ifdef Q_OS_WIN
     options.windowsNtNotice = true;  // every Windows the game runs on is an NT

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QScreen>
 #include <QStyle>
 #include <QThread>
 #include <QWindow>
@@ -468,6 +469,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) applySizeHints();
     if (event->type() != QEvent::ActivationChange) return;
     // Losing activation pauses; gaining it does not resume.
     if (!isActiveWindow()) game_.pause();
@@ -498,6 +500,9 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    // The window manager has framed the window anew (the hidden-menu mode
+    // came or went, or the window was maximised): the largest size depends on the frame.
+    if (sizeRule_ == SizeRuleMode::AspectHint && isVisible() && frameMargins() != hintedFrame_) applySizeHints();
     if (options_.watchSizeMove && isVisible() && created_) sizeOrMoveByUser(false);
 }
 
@@ -519,7 +524,7 @@ void MainWindow::enforceSizeRule() {
     enforcingSize_ = true;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const QSize current = canvas_->size();
-        const Size wanted = clientSizeForWidth(current.width(), screen_);
+        const Size wanted = clientSizeForWidth(current.width(), screen_, narrowestWidth());
         if (current == QSize(wanted.w, wanted.h)) break;
         resize(width() + wanted.w - current.width(), height() + wanted.h - current.height());
     }
@@ -576,13 +581,51 @@ int MainWindow::menuBarHeight(int width) const {
     return wrapped > 0 ? wrapped : menuBar()->sizeHint().height();
 }
 
+// The window is never so narrow that the menu bar wraps onto a second row:
+// the 2:1 rule counts one row of it. One row takes its menus' widths side by
+// side, with the bar's margins and the spacing between them.
+int MainWindow::narrowestWidth() const {
+    if (!menuShown_) return narrowestClientWidth(0);
+    const QMenuBar* bar = menuBar();
+    const QStyle* style = bar->style();
+    const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    int row = 2 * (style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar) +
+                   style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)) +
+              spacing;
+    for (QAction* menu : bar->actions()) {
+        if (!menu->isSeparator() && menu->isVisible()) row += bar->actionGeometry(menu).width() + spacing;
+    }
+    return narrowestClientWidth(row);
+}
+
+// The frame round the client area: the window manager's once it has framed
+// the window, before that what the screen metrics expect.
+QMargins MainWindow::frameMargins() const {
+    if (isVisible() && frameGeometry() != geometry()) {
+        const QRect frame = frameGeometry();
+        const QRect client = geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    }
+    const int caption = menuShown_ ? screen_.captionMenuHeight - menuBarHeight(width()) : 0;
+    return QMargins(screen_.frameWidth, screen_.frameHeight + std::max(caption, 0), screen_.frameWidth,
+                    screen_.frameHeight);
+}
+
 // For a window manager: the narrowest and the widest window, and the 2:1
-// ratio of what is left below the menu bar, in even widths.
+// ratio of what is left below the menu bar, in even widths. The widest is
+// the largest 2:1 picture that fits on the screen's free area with the frame,
+// which is what the window manager gives a maximised window.
 void MainWindow::applySizeHints() {
     if (sizeRule_ != SizeRuleMode::AspectHint) return;
-    const int bar = menuBarHeight(width());
-    setMinimumSize(kMinClientWidth, kMinClientWidth / 2 + bar);
-    setMaximumWidth(screen_.screenWidth - 2 * screen_.frameWidth);
+    const int narrowest = narrowestWidth();
+    const int bar = menuBarHeight(narrowest);
+    hintedFrame_ = frameMargins();
+    const QRect free = screen() != nullptr ? screen()->availableGeometry().marginsRemoved(hintedFrame_)
+                                           : QRect(0, 0, screen_.screenWidth, screen_.screenHeight);
+    const Size largest = largestClientIn(Size{free.width(), free.height()}, bar, screen_);
+    setMinimumSize(narrowest, narrowest / 2 + bar);
+    setMaximumSize(std::max(largest.w, narrowest), std::max(largest.h, narrowest / 2) + bar);
     if (isVisible()) x11::addAspectHint(this, bar);
 }
 
@@ -627,6 +670,13 @@ void MainWindow::toggleMenu() {
     const QSize clientSize = canvas_->size();
     if (menuShown_) {
         game_.pause();
+        // The menu this command came from has closed, and the caption blinks
+        // on this thread for 2.6 s: what the menu covered is painted first.
+        // (A repaint of the whole window does not reach the client area
+        // here: the two parts are repainted by name.)
+        canvas_->repaint();
+        menuBar()->repaint();
+        x11::flush();
         showCaptionHint();
         for (QMenu* old : std::as_const(menu_.popups)) old->deleteLater();
         menu_ = GameMenu{};
@@ -634,6 +684,9 @@ void MainWindow::toggleMenu() {
         menuBar()->hide();
         menuShown_ = false;
         setWindowFlags(kHiddenFlags);
+        // The sizing border stays, without the caption.
+        winId();
+        x11::showBorderWithoutCaption(this);
         game_.resume();
     } else {
         installMenuBar();

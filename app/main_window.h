@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -141,6 +142,8 @@ private:
     void endSizeMove();
     void setClientGeometry(QPoint clientTopLeft, QSize clientSize);
     int menuBarHeight(int width) const;
+    int narrowestWidth() const;
+    QMargins frameMargins() const;
     void applySizeHints();
 
     // The menu, its loops and the hidden-menu mode.
@@ -206,6 +209,7 @@ private:
     bool inSizeMove_ = false;
     bool modeXNoticeShown_ = false;
     QSize lastClientSize_;
+    QMargins hintedFrame_;  // the frame the size hints were worked out for
 
     // Dragging the window by its picture in the hidden-menu mode.
     bool dragging_ = false;

@@ -10,12 +10,26 @@
 namespace knuspolin {
 namespace {
 
-// What is typed arrives in upper case, as in an upper-case edit field.
-class UpperCaseValidator final : public QValidator {
+// A password is made of the letters A to Z only. What is typed arrives in
+// upper case, as in an upper-case edit field; any other character (ß, which
+// would become "SS", ä, é, digits, spaces) is not taken at all: typing it
+// changes nothing and leaves the cursor where it was, and a pasted text keeps
+// only its letters A to Z, the cursor after the last one taken.
+class PasswordLetterValidator final : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
+    State validate(QString& input, int& cursor) const override {
+        QString letters;
+        int cursorInLetters = 0;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const char16_t c = input.at(i).unicode();
+            const bool lower = c >= u'a' && c <= u'z';
+            if (!lower && !(c >= u'A' && c <= u'Z')) continue;
+            letters.append(QChar(lower ? c - u'a' + u'A' : c));
+            if (i < cursor) ++cursorInLetters;
+        }
+        input = letters;
+        cursor = cursorInLetters;
         return Acceptable;
     }
 };
@@ -30,7 +44,7 @@ PasswordDialog::PasswordDialog(QWidget* owner, const ScreenMetrics& screen, std:
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("passwordEdit"));
     edit_->setEchoMode(QLineEdit::Password);
-    edit_->setValidator(new UpperCaseValidator(edit_));
+    edit_->setValidator(new PasswordLetterValidator(edit_));
     place(edit_, QRect(60, 36, 29, 12));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -3,34 +3,18 @@
 #include "game/highscores.h"
 #include "game/settings.h"
 
-#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QStandardPaths>
 
 #include <climits>
 
 namespace knuspolin {
 namespace {
 
-StoreStatus statusOf(QSettings& settings, bool& damaged) {
-#ifdef Q_OS_WIN
-    // The registry: a key without values is a new one.
-    if (settings.status() != QSettings::NoError) return StoreStatus::Unreadable;
-    return settings.allKeys().isEmpty() ? StoreStatus::New : StoreStatus::Ready;
-#else
-    // A file: only a missing one is new. QSettings parses the file at the
-    // first access and only then reports what it found.
-    const QFileInfo file(settings.fileName());
-    if (!file.exists()) return StoreStatus::New;
-    settings.allKeys();
-    if (settings.status() == QSettings::AccessError || !file.isFile() || !file.isReadable()) {
-        return StoreStatus::Unreadable;
-    }
-    damaged = settings.status() == QSettings::FormatError;
-    return StoreStatus::Ready;
-#endif
-}
+const QString kOrganisation = QStringLiteral("Tarvold");
+const QString kApplication = QStringLiteral("Knuspolin");
 
 // The value names the game stores; anything else in a damaged file is debris.
 bool isGameValue(const QString& name) {
@@ -47,34 +31,57 @@ bool isGameValue(const QString& name) {
 
 }  // namespace
 
-// Tells the store when a modal dialog has gone: every window it blocked is
-// unblocked then.
-class QtSettingsStore::DialogWatcher final : public QObject {
-public:
-    explicit DialogWatcher(QtSettingsStore& store) : store_(store) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowUnblocked) store_.flushTimer_.start(0);
-        return false;
-    }
-
-private:
-    QtSettingsStore& store_;
-};
-
-QtSettingsStore::QtSettingsStore() : settings_(QStringLiteral("Tarvold"), QStringLiteral("Knuspolin")) {
-    status_ = statusOf(settings_, damaged_);
-    flushTimer_.setSingleShot(true);
-    QObject::connect(&flushTimer_, &QTimer::timeout, [this] { flushOnceNoDialogIsOpen(); });
+// Where QSettings("Tarvold", "Knuspolin") keeps its file. The path is
+// looked at before QSettings opens it: QSettings reads the file as it is
+// constructed, and reading a pipe waits for a writer for ever.
+QString QtSettingsStore::filePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(kOrganisation + QLatin1Char('/') + kApplication + QStringLiteral(".conf"));
 }
 
-QtSettingsStore::~QtSettingsStore() { flush(); }
+QtSettingsStore::QtSettingsStore() {
+#ifdef Q_OS_WIN
+    // The registry: a key without values is a new one.
+    settings_ = std::make_unique<QSettings>(kOrganisation, kApplication);
+    if (settings_->status() != QSettings::NoError) {
+        status_ = StoreStatus::Unreadable;
+        settings_.reset();
+        return;
+    }
+    status_ = settings_->allKeys().isEmpty() ? StoreStatus::New : StoreStatus::Ready;
+#else
+    // A file: only a missing one is new; only a regular one is opened.
+    path_ = filePath();
+    const QFileInfo file(path_);
+    if (!file.exists()) {
+        status_ = StoreStatus::New;
+    } else if (!file.isFile() || !file.isReadable()) {
+        status_ = StoreStatus::Unreadable;
+        return;
+    }
+    settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
+    // QSettings reports what it found in the file only after a first access.
+    settings_->allKeys();
+    if (settings_->status() == QSettings::AccessError) {
+        status_ = StoreStatus::Unreadable;
+        settings_.reset();
+        return;
+    }
+    damaged_ = settings_->status() == QSettings::FormatError;
+#endif
+}
+
+// Whatever a group left waiting (a group cut short by an exception).
+QtSettingsStore::~QtSettingsStore() {
+    if (settings_) save();
+}
+
+QString QtSettingsStore::location() const { return settings_ ? settings_->fileName() : path_; }
 
 QVariant QtSettingsStore::value(const QString& name) const {
-    if (status_ == StoreStatus::Unreadable) return QVariant();
-    const auto waiting = pending_.find(name);
-    return waiting != pending_.end() ? waiting->second : settings_.value(name);
+    if (!settings_) return QVariant();
+    const auto waiting = grouped_.find(name);
+    return waiting != grouped_.end() ? waiting->second : settings_->value(name);
 }
 
 std::optional<int> QtSettingsStore::readSetting(const QString& name) {
@@ -97,56 +104,38 @@ void QtSettingsStore::writeSetting(const QString& name, int value) { write(name,
 
 void QtSettingsStore::writeTextSetting(const QString& name, const QString& text, int) { write(name, text); }
 
-void QtSettingsStore::write(const QString& name, QVariant value) {
-    if (status_ == StoreStatus::Unreadable) return;
-    pending_[name] = std::move(value);
-    if (!flushTimer_.isActive()) flushTimer_.start(0);
+void QtSettingsStore::beginWriteGroup() { ++openGroups_; }
+
+void QtSettingsStore::endWriteGroup() {
+    if (openGroups_ > 0 && --openGroups_ == 0) save();
 }
 
-// The main loop comes round between commands; inside a dialog (the name of
-// a new highscore, the table after it) the writes wait until it has closed.
-// A dialog that has just been hidden still runs its own loop until its exec
-// returns, before the caller writes what the dialog answered (the name after
-// the points): so only the main loop itself writes the file.
-void QtSettingsStore::flushOnceNoDialogIsOpen() {
-    // Soon after the closing loop has ended, before the caller goes on to
-    // anything the main loop runs next.
-    constexpr int kRetryMs = 1;
-    const bool inNestedLoop = QThread::currentThread()->loopLevel() > 1;
-    if (QApplication::activeModalWidget() == nullptr && !inNestedLoop) {
-        flush();
-        return;
-    }
-    if (QApplication::activeModalWidget() == nullptr) {
-        flushTimer_.start(kRetryMs);
-        return;
-    }
-    if (!dialogWatcher_) {
-        dialogWatcher_ = std::make_unique<DialogWatcher>(*this);
-        qApp->installEventFilter(dialogWatcher_.get());
-    }
+// QSettings itself writes what it was given whenever the event loop comes
+// round, also inside a dialog: a group's values wait here until it ends.
+void QtSettingsStore::write(const QString& name, const QVariant& value) {
+    if (status_ == StoreStatus::Unreadable || !settings_) return;
+    grouped_[name] = value;
+    if (openGroups_ == 0) save();
 }
 
-void QtSettingsStore::flush() {
-    flushTimer_.stop();
-    dialogWatcher_.reset();
-    if (pending_.empty()) return;
+void QtSettingsStore::save() {
+    if (grouped_.empty()) return;
     if (damaged_) setDamagedFileAside();
-    for (const auto& [name, value] : pending_) settings_.setValue(name, value);
-    pending_.clear();
-    settings_.sync();
+    for (const auto& [name, value] : grouped_) settings_->setValue(name, value);
+    grouped_.clear();
+    settings_->sync();
 }
 
 // The damaged file stays as it was, beside the one written now; what could
 // be read of it goes into the new one, the debris does not.
 void QtSettingsStore::setDamagedFileAside() {
     damaged_ = false;
-    const QString path = settings_.fileName();
+    const QString path = settings_->fileName();
     const QString aside = path + QStringLiteral(".damaged");
     QFile::remove(aside);
     QFile::copy(path, aside);
-    for (const QString& key : settings_.allKeys()) {
-        if (!isGameValue(key)) settings_.remove(key);
+    for (const QString& key : settings_->allKeys()) {
+        if (!isGameValue(key)) settings_->remove(key);
     }
 }
 

@@ -233,6 +233,11 @@ SpeedDialog::SpeedDialog(QWidget* owner, const ScreenMetrics& screen, SettingsSt
     modeX_ = addButton(this, QStringLiteral("MODE X"), QStringLiteral("modeXButton"));
     modeX_->setCheckable(true);
     modeX_->setAutoDefault(false);
+    // The style's pressed look differs too little from the raised one: on,
+    // the button is sunk deep and dark, so that a glance tells.
+    modeX_->setStyleSheet(
+        QStringLiteral("QPushButton:checked { background-color: #1f3f7a; color: white; font-weight: bold;"
+                       " border: 2px inset #0d1f40; border-radius: 2px; }"));
     place(modeX_, QRect(192, 113, 53, 13));
     connect(modeX_, &QPushButton::clicked, this, &SpeedDialog::checkModeX);
 

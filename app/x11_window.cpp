@@ -29,6 +29,17 @@ constexpr int kResizeIncField = 9;   // width, height
 constexpr int kMinAspectField = 11;  // numerator, denominator, then the maximum's two
 constexpr int kBaseSizeField = 15;   // width, height
 
+// _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+constexpr int kMotifHintsFields = 5;
+constexpr std::uint32_t kMotifFunctionsFlag = 1u << 0;
+constexpr std::uint32_t kMotifDecorationsFlag = 1u << 1;
+constexpr std::uint32_t kMotifFuncResize = 1u << 1;
+constexpr std::uint32_t kMotifFuncMove = 1u << 2;
+constexpr std::uint32_t kMotifFuncClose = 1u << 5;
+// The border alone: with the resize handles or the title among the
+// decorations, openbox draws every decoration, the caption included.
+constexpr std::uint32_t kMotifDecorBorder = 1u << 1;
+
 xcb_connection_t* connection() {
     auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return app ? app->connection() : nullptr;
@@ -88,6 +99,34 @@ void addAspectHint(QWidget* window, int baseHeight) {
     xcb_flush(c);
 }
 
+void showBorderWithoutCaption(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == nullptr) return;
+    const xcb_atom_t motif = internAtom(c, "_MOTIF_WM_HINTS");
+    if (motif == XCB_ATOM_NONE) return;
+    const std::array<std::uint32_t, kMotifHintsFields> hints{kMotifFunctionsFlag | kMotifDecorationsFlag,
+                                                             kMotifFuncResize | kMotifFuncMove | kMotifFuncClose,
+                                                             kMotifDecorBorder, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif, motif, 32,
+                        kMotifHintsFields, hints.data());
+    xcb_flush(c);
+}
+
+QMargins frameExtents(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (c == nullptr || window == nullptr) return {};
+    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
+    if (extents == XCB_ATOM_NONE) return {};
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(c, cookie, nullptr),
+                                                                          &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) return {};
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    // The property's order: left, right, top, bottom.
+    return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+}
+
 void flush() {
     if (xcb_connection_t* c = connection()) xcb_flush(c);
 }
@@ -110,6 +149,8 @@ bool canConnect() {
 bool isX11() { return false; }
 bool windowManagerRunning() { return false; }
 void addAspectHint(QWidget*, int) {}
+void showBorderWithoutCaption(QWidget*) {}
+QMargins frameExtents(QWidget*) { return {}; }
 void flush() {}
 void sync() {}
 bool canConnect() { return true; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class QWidget;
 
 namespace knuspolin::x11 {
@@ -15,6 +17,14 @@ bool windowManagerRunning();
 // below the menu bar that stays 2:1), and even widths. Qt rewrites the hints
 // whenever the size constraints change, so call it again after every change.
 void addAspectHint(QWidget* window, int baseHeight);
+// Asks the window manager for a sizing border without a caption (Motif
+// hints), what the hidden-menu mode shows: Qt has no flags for it, and a
+// window without a caption gets no border from Qt either. Call after every
+// change of the window flags, which rewrites the hints.
+void showBorderWithoutCaption(QWidget* window);
+// The frame the window manager has put round the window
+// (_NET_FRAME_EXTENTS): left, top, right, bottom; empty without one.
+QMargins frameExtents(QWidget* window);
 // Sends what Qt has queued for the X server now, for the caption blinking,
 // which keeps the window thread busy while it runs.
 void flush();

@@ -9,14 +9,15 @@
 #   bench/measure_game.sh [--kapman] [--runs N]
 #
 # Installs what the measurement needs with apt-get (Xvfb, openbox, xdotool,
-# x11-utils; kapman and dbus with --kapman): only here, never in the tests.
+# x11-utils, xwd from x11-apps; kapman and dbus with --kapman), only what is
+# missing: a second run calls no apt-get.
 # The figures go to build/release/measure_game.json and bench.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
 extra=()
-packages=(xvfb openbox xdotool x11-utils python3)
+packages=(xvfb openbox xdotool x11-utils x11-apps python3)
 while [ $# -gt 0 ]; do
   case "$1" in
     --kapman) extra+=(--kapman); packages+=(kapman dbus); shift ;;

@@ -5,6 +5,7 @@
 #include "game/settings.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace knuspolin {
 namespace {
@@ -66,6 +67,7 @@ std::array<HighscoreEntry, kHighscoreRanks> readHighscoreTable(SettingsStore& st
 }
 
 void resetHighscores(SettingsStore& store, int blockBytes) {
+    const SettingsWriteGroup together(store);
     for (int rank = 1; rank <= kHighscoreRanks; ++rank) {
         writeTextSetting(store, highscoreValueName(rank, HighscoreField::Name), kEmptyName, blockBytes);
         writeTextSetting(store, highscoreValueName(rank, HighscoreField::Datum), kEmptyDate, blockBytes);
@@ -91,6 +93,9 @@ QString highscoreCongratulation(int rank, int score) {
 int Game::recordHighscore() {
     std::scoped_lock lock(stateMutex_);
     SettingsStore& table = store();
+    // The moved entries and the new one with its name reach the store in one
+    // write, once the name is known.
+    std::optional<SettingsWriteGroup> together(std::in_place, table);
     newEntryScore = score;
     newEntryRank = 0;
     newEntryDate = highscoreDialogs().today().toString(QStringLiteral("d.M.yyyy"));
@@ -104,6 +109,7 @@ int Game::recordHighscore() {
     writeTextSetting(table, highscoreValueName(newEntryRank, HighscoreField::Name), storedHighscoreName(typed),
                      kNewNameBlockBytes);
     writeTextSetting(table, highscoreValueName(newEntryRank, HighscoreField::Datum), newEntryDate, kNewDateBlockBytes);
+    together.reset();
     // The name is kept even when the window went away during its dialog.
     if (!stopping()) highscoreDialogs().runHighscoreCommand();
     return newEntryRank;

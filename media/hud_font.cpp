@@ -1,5 +1,7 @@
 #include "media/hud_font.h"
 
+#include "media/shipped_files.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -19,7 +21,7 @@ constexpr const char* kFaceName = "Quartz Regular";
 QStringList fontFileCandidates() {
     QStringList paths;
     if (QCoreApplication::instance()) {
-        paths << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHudFontFileName);
+        paths << shippedFilePath(QLatin1String(kHudFontFileName));
     }
 #ifdef KNUSPOLIN_FONT_FILE
     paths << QStringLiteral(KNUSPOLIN_FONT_FILE);

@@ -35,6 +35,25 @@ public:
     // text (255 for a name, 64 for a new date, 500 at a reset, 800 at the
     // first start); a store that keeps plain texts may ignore it.
     virtual void writeTextSetting(const QString& name, const QString& text, int blockBytes) = 0;
+
+    // A store that lasts writes each value when it is written, except inside
+    // a write group: what is written between begin and end reaches it in one
+    // write at the end, so that a highscore entry or a reset of the table is
+    // never half in it. Groups nest; the outermost end writes.
+    virtual void beginWriteGroup() {}
+    virtual void endWriteGroup() {}
+};
+
+// A write group for as long as it lives.
+class SettingsWriteGroup {
+public:
+    explicit SettingsWriteGroup(SettingsStore& store) : store_(store) { store_.beginWriteGroup(); }
+    ~SettingsWriteGroup() { store_.endWriteGroup(); }
+    SettingsWriteGroup(const SettingsWriteGroup&) = delete;
+    SettingsWriteGroup& operator=(const SettingsWriteGroup&) = delete;
+
+private:
+    SettingsStore& store_;
 };
 
 }  // namespace knuspolin

@@ -28,11 +28,20 @@ Rect initialWindowRect(const ScreenMetrics& screen) {
     return Rect{(screen.screenWidth - width) / 2, (screen.screenHeight - height) / 2, width, height};
 }
 
-Size clientSizeForWidth(int proposedWidth, const ScreenMetrics& screen) {
+Size clientSizeForWidth(int proposedWidth, const ScreenMetrics& screen, int narrowestWidth) {
     int width = (proposedWidth / 2) * 2;
     width = std::min(width, screen.screenWidth - 2 * screen.frameWidth);
-    width = std::max(width, kMinClientWidth);
+    width = std::max(width, narrowestWidth);
     return Size{width, width / 2};
+}
+
+int narrowestClientWidth(int menuBarRowWidth) {
+    const int width = std::max(kMinClientWidth, menuBarRowWidth);
+    return width + width % 2;
+}
+
+Size largestClientIn(Size space, int menuBarHeight, const ScreenMetrics& screen) {
+    return clientSizeForWidth(std::min(space.w, 2 * (space.h - menuBarHeight)), screen);
 }
 
 Rect modeXWindowRect(const ScreenMetrics& screen) {

@@ -28,9 +28,19 @@ PixelPos centreOnParent(Rect owner, Size dialog, const ScreenMetrics& screen);
 Rect initialWindowRect(const ScreenMetrics& screen);
 
 // The size rule: the client area a proposed client width turns into. The
-// width is made even and kept between 250 and the screen width less the
+// width is made even and kept between the narrowest width (250, or more where
+// the menu bar needs more to stay on one row) and the screen width less the
 // sizing borders; the height is always half the width.
-Size clientSizeForWidth(int proposedWidth, const ScreenMetrics& screen);
+Size clientSizeForWidth(int proposedWidth, const ScreenMetrics& screen, int narrowestWidth = kMinClientWidth);
+
+// The narrowest client width: 250, or the width the menu bar needs for one
+// row (0 without a menu bar), rounded up to even.
+int narrowestClientWidth(int menuBarRowWidth);
+
+// The largest client area below a menu bar of the given height that fits in
+// `space` (what the window manager gives a maximised window, menu bar
+// included) and keeps the size rule: the picture's size, 2:1.
+Size largestClientIn(Size space, int menuBarHeight, const ScreenMetrics& screen);
 
 // The window's rectangle in Mode X, frame included: a client area of exactly
 // 900 x 450, centred on the screen.

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test; only
 # those that are missing, with apt-get (as root, or through sudo).
+#   scripts/setup.sh [more packages...]   also those, for scripts that need more
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6svg6-dev
+  qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dseg fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev
   xvfb xauth x11-utils sox
+  # The window tests: a real X server with a window manager.
+  openbox
+  "$@"
 )
 
 missing=()

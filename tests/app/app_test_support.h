@@ -119,6 +119,16 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+// Creation, show and the level 1 notice answered.
+inline void createAndShow(MainWindow& window) {
+    window.create();
+    ModalAnswerer answers;
+    answers.then(pressOk());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(waitFor([&] { return answers.answersLeft() == 0 && QApplication::activeModalWidget() == nullptr; }));
+}
+
 // A screen of 1280 x 1024 with the frame sizes of a classic desktop.
 inline ScreenMetrics testScreen(int width = 1280, int height = 1024) { return ScreenMetrics{width, height, 41, 4, 4}; }
 
@@ -141,15 +151,8 @@ public:
         if (window) window->close();
     }
 
-    // Creation, show and the level 1 notice answered.
     void start() {
-        window->create();
-        ModalAnswerer answers;
-        answers.then(pressOk());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(
-            waitFor([&] { return answers.answersLeft() == 0 && QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(createAndShow(*window));
         sound.clear();
     }
 

@@ -14,7 +14,7 @@
 namespace knuspolin::testing {
 namespace {
 
-QString settingsFile() { return QSettings(QStringLiteral("Tarvold"), QStringLiteral("Knuspolin")).fileName(); }
+QString settingsFile() { return QtSettingsStore::filePath(); }
 
 // A window on the real Qt store, as the game starts it.
 class QtStart {
@@ -133,7 +133,6 @@ TEST_F(FirstRunTest, ADamagedSettingsFileIsNoFirstStartAndIsLeftAlone) {
     EXPECT_EQ(firstPaint, (std::vector<QString>{"Level 1"}));
     EXPECT_EQ(start.window->game().pillAnimDelay, 1) << "what can be read is taken";
     start.window->runCommand(40005);
-    start.store.flush();
     QFile aside(settingsFile() + QStringLiteral(".damaged"));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << "the damaged file is kept beside the new one";
     EXPECT_EQ(aside.readAll(), content);

@@ -186,7 +186,6 @@ TEST(MainWindowSize, ClientAreaKeepsTwoToOneWithAnEvenWidth) {
         {{601, 300}, {600, 300}},    // an odd width is rounded down to even
         {{700, 200}, {700, 350}},    // the height follows the width
         {{700, 500}, {700, 350}},    // dragging only the bottom border changes nothing
-        {{100, 50}, {250, 125}},     // the narrowest window
         {{3000, 900}, {1272, 636}},  // the widest: the screen less the sizing borders
     };
     for (const Case& c : cases) {
@@ -196,6 +195,18 @@ TEST(MainWindowSize, ClientAreaKeepsTwoToOneWithAnEvenWidth) {
             << window.client()->height();
         EXPECT_EQ(window.clientSize(), (Size{c.client.width(), c.client.height()}));
     }
+
+    // The narrowest window: at least 250 wide, 2:1, and wide enough for the
+    // menu bar to keep to one row.
+    window.resize(100, 50 + bar);
+    QTest::qWait(100);
+    const QSize narrowest = window.client()->size();
+    EXPECT_GE(narrowest.width(), 250);
+    EXPECT_EQ(narrowest.height() * 2, narrowest.width());
+    EXPECT_EQ(window.height() - narrowest.height(), bar) << "the menu bar has one row";
+    const QList<QAction*> menus = window.menuBar()->actions();
+    EXPECT_EQ(window.menuBar()->actionGeometry(menus.front()).top(),
+              window.menuBar()->actionGeometry(menus.back()).top());
 }
 
 // The window manager's size and move loop: a burst of changes pauses, the

@@ -1,6 +1,7 @@
 // The settings dialogs on their own: what each way out stores and returns,
 // the MODE X screen check, and the placement over the owner.
 #include "app/settings_dialogs.h"
+#include "app/password_dialog.h"
 
 #include "app_test_support.h"
 
@@ -8,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -199,6 +201,90 @@ TEST(DelayText, SingularOnlyForOneMillisecond) {
     EXPECT_EQ(delayText(0), QStringLiteral("0 Millisekunden"));
     EXPECT_EQ(delayText(1), QStringLiteral("1 Millisekunde"));
     EXPECT_EQ(delayText(50), QStringLiteral("50 Millisekunden"));
+}
+
+// Types the text key by key as a keyboard would deliver it; QTest's own key
+// clicks know only ASCII.
+void typeInto(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        const int key = c.isLetter() || c.isDigit() ? int{c.toUpper().unicode()} : int{Qt::Key_unknown};
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+// Only the letters A to Z reach the password field, in upper case; anything
+// else is not taken, and the cursor stays where the player left it.
+TEST_F(SettingsDialogTest, PasswordFieldTakesOnlyTheLettersAToZInUpperCase) {
+    struct Case {
+        const char16_t* before;  // in the field already
+        int cursor;              // where the cursor stands before typing
+        const char16_t* typed;
+        const char16_t* text;  // the field afterwards
+        int cursorAfter;
+    };
+    const Case cases[] = {
+        {u"", 0, u"abcd", u"ABCD", 4},
+        {u"", 0, u"\u00dfld", u"LD", 2},  // ß is no letter of a password, not "SS"
+        {u"LD", 1, u"\u00df", u"LD", 1},  // and typing it leaves the cursor alone
+        {u"LD", 1, u"\u00dfo", u"LOD", 2},
+        {u"", 0, u"\u00e4\u00f6\u00fc\u00e9x", u"X", 1},  // umlauts and accents likewise
+        {u"", 0, u"a1 b-c.d", u"ABCD", 4},                // digits, spaces, punctuation
+        {u"ABC", 3, u"de", u"ABCDE", 5},                  // a fifth letter is taken (and refused at OK)
+    };
+    for (const Case& c : cases) {
+        PasswordDialog dialog(&owner, screen, [](const QString&) { return -1; });
+        dialog.show();
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromUtf16(c.before));
+        edit->setCursorPosition(c.cursor);
+        typeInto(edit, QString::fromUtf16(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf16(c.text)) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(edit->cursorPosition(), c.cursorAfter) << QString::fromUtf16(c.typed).toStdString();
+        dialog.hide();
+    }
+}
+
+TEST_F(SettingsDialogTest, PasswordFieldKeepsOnlyTheLettersOfAPastedText) {
+    PasswordDialog dialog(&owner, screen, [](const QString&) { return -1; });
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("AD"));
+    edit->setCursorPosition(1);
+    edit->insert(QString::fromUtf16(u"b \u00df-c"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ABCD"));
+    EXPECT_EQ(edit->cursorPosition(), 3) << "after the last letter taken";
+}
+
+double meanLuminance(const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum += 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue();
+        }
+    }
+    return sum / (static_cast<double>(image.width()) * image.height());
+}
+
+// A player sees at a glance whether MODE X is on: the pressed button is far
+// darker than the raised one.
+TEST_F(SettingsDialogTest, ModeXOnLooksPlainlyUnlikeModeXOff) {
+    SpeedDialog dialog(&owner, screen, store);
+    dialog.show();
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("modeXButton"));
+    ASSERT_NE(button, nullptr);
+    button->setChecked(false);
+    const double off = meanLuminance(button->grab().toImage());
+    button->setChecked(true);
+    const double on = meanLuminance(button->grab().toImage());
+    EXPECT_GT(off - on, 80.0) << "off " << off << ", on " << on;
+    EXPECT_EQ(button->text(), QStringLiteral("MODE X"));
+    dialog.hide();
 }
 
 }  // namespace

@@ -38,6 +38,37 @@ TEST(SizeRule, WidthIsEvenWithinItsBoundsAndHeightIsHalf) {
     }
 }
 
+// The menu bar must stay on one row: where it needs more than 250 pixels,
+// the window is never narrower than that.
+TEST(SizeRule, TheNarrowestWidthKeepsTheMenuBarOnOneRow) {
+    EXPECT_EQ(narrowestClientWidth(0), 250) << "no menu bar";
+    EXPECT_EQ(narrowestClientWidth(180), 250);
+    EXPECT_EQ(narrowestClientWidth(287), 288) << "rounded up to even";
+    EXPECT_EQ(narrowestClientWidth(300), 300);
+    EXPECT_EQ(clientSizeForWidth(250, kScreen, 288), (Size{288, 144}));
+    EXPECT_EQ(clientSizeForWidth(400, kScreen, 288), (Size{400, 200}));
+}
+
+// A maximised window: the largest 2:1 picture below the menu bar that fits
+// in what the window manager gives it.
+TEST(SizeRule, TheLargestClientAreaFitsTheSpaceBelowTheMenuBar) {
+    struct Case {
+        Size space;
+        int bar;
+        Size client;
+    };
+    const Case cases[] = {
+        {{1000, 1061}, 19, {1000, 500}},  // a high space: the width decides
+        {{1016, 740}, 19, {1016, 508}},   // as wide as the size rule lets it be
+        {{1016, 500}, 19, {962, 481}},    // a low space: the height decides
+        {{1016, 501}, 0, {1002, 501}},    // without a menu bar
+        {{5000, 5000}, 19, {1016, 508}},  // never wider than the screen less the borders
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(largestClientIn(c.space, c.bar, kScreen), c.client) << c.space.w << "x" << c.space.h;
+    }
+}
+
 TEST(ModeXWindow, ClientAreaOf900By450CentredOnTheScreen) {
     const Rect window = modeXWindowRect(kScreen);
     EXPECT_EQ(window.w, 900 + 8);

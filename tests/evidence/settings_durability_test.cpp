@@ -10,6 +10,7 @@
 #include "game/settings.h"
 #include "platform/null_services.h"
 #include "support/environment_count.h"
+#include "support/watchdog.h"
 #include "tests/evidence/evidence_support.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,7 +43,7 @@ namespace {
 
 using evidence::ModalWatcher;
 
-QString settingsFile() { return QSettings(QStringLiteral("Tarvold"), QStringLiteral("Knuspolin")).fileName(); }
+QString settingsFile() { return QtSettingsStore::filePath(); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -233,6 +235,28 @@ TEST_F(DamagedSettings, AFolderInPlaceOfTheFileIsNoFirstStart) {
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
 }
 
+// Opening a pipe for reading waits for a writer: the game must never try.
+TEST_F(DamagedSettings, APipeInPlaceOfTheFileIsNoFirstStartAndIsNeverOpened) {
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFile()).constData(), 0600), 0);
+    const testing::Watchdog watchdog(std::chrono::seconds(60), "a start with a pipe as settings file");
+    {
+        QtStart game;
+        EXPECT_EQ(game.store.status(), StoreStatus::Unreadable);
+        ASSERT_NO_FATAL_FAILURE(game.start());
+        EXPECT_TRUE(game.creationBoxes.empty()) << "no first start";
+        const StoredSettings taken = readStoredSettings(game.store);
+        EXPECT_EQ(taken.intelligence, 3) << "the defaults";
+        EXPECT_EQ(readHighscoreTable(game.store)[0], emptyHighscoreEntry());
+        game.window->runCommand(40005);
+    }
+    QFileInfo after(settingsFile());
+    after.refresh();
+    EXPECT_FALSE(after.isFile()) << "never written: the pipe is still there";
+    EXPECT_TRUE(after.exists());
+    QFile::remove(settingsFile());
+}
+
 TEST_F(DamagedSettings, AFileThatCannotBeOpenedIsNoFirstStart) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root, every file can be opened";
     writeFile(settingsFile(), goodFile());
@@ -255,26 +279,32 @@ ino_t inodeOf(const QString& path) {
 
 // QSettings writes a file by a temporary file renamed over the old one, so
 // each sync is a new inode: the number of inodes seen is the number of syncs.
-TEST_F(DamagedSettings, TheFifteenHighscoreValuesReachTheFileInOneWrite) {
+TEST_F(DamagedSettings, TheFifteenHighscoreValuesOfAResetReachTheFileInOneWrite) {
     writeFile(settingsFile(), goodFile());
     const ino_t before = inodeOf(settingsFile());
     QtSettingsStore store;
-    resetHighscores(store);
-    EXPECT_EQ(readFile(settingsFile()), goodFile()) << "nothing is written value by value";
-    EXPECT_EQ(readHighscore(store, 3), emptyHighscoreEntry()) << "the store reads what it was given";
-    QCoreApplication::processEvents();
+    {
+        const SettingsWriteGroup outer(store);
+        resetHighscores(store);
+        EXPECT_EQ(readFile(settingsFile()), goodFile()) << "a group inside another writes at the outer end";
+        EXPECT_EQ(readHighscore(store, 3), emptyHighscoreEntry()) << "the store reads what it was given";
+    }
     const ino_t after = inodeOf(settingsFile());
-    EXPECT_NE(after, before);
+    EXPECT_NE(after, before) << "written when the group ended, without the main loop";
     QSettings file(settingsFile(), QSettings::IniFormat);
     for (int rank = 1; rank <= kHighscoreRanks; ++rank) {
         EXPECT_EQ(file.value(highscoreValueName(rank, HighscoreField::Name)).toString(), QStringLiteral(" UNBEKANNT"));
         EXPECT_EQ(file.value(highscoreValueName(rank, HighscoreField::Punkte)).toInt(), 0);
     }
+    store.writeSetting(QStringLiteral("Speed"), 9);
+    EXPECT_NE(inodeOf(settingsFile()), after) << "outside a group a value is written at once";
+    EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Speed")).toInt(), 9);
 }
 
-// A new highscore writes before its name dialog and after it; while any
-// dialog is open the file keeps the table from before.
-TEST_F(DamagedSettings, AHighscoreEntryReachesTheFileOnlyOnceItsDialogsHaveClosed) {
+// A new highscore moves the lower entries before its name dialog and writes
+// the name after it: the file keeps the old table while the name is asked
+// for, and has the whole new one, in one write, when the table is shown.
+TEST_F(DamagedSettings, AHighscoreEntryReachesTheFileWholeOnceItsNameIsKnown) {
     writeFile(settingsFile(), goodFile());
     QtStart game;
     ASSERT_NO_FATAL_FAILURE(game.start());
@@ -295,12 +325,35 @@ TEST_F(DamagedSettings, AHighscoreEntryReachesTheFileOnlyOnceItsDialogsHaveClose
     }
     QTimer::singleShot(0, [&] { game.window->game().recordHighscore(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !duringTable.isEmpty() && !QApplication::activeModalWidget(); }));
-    EXPECT_EQ(duringName, goodFile());
-    EXPECT_EQ(duringTable, goodFile());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readFile(settingsFile()) != goodFile(); }));
+    EXPECT_EQ(duringName, goodFile()) << duringName.toStdString();
     QSettings file(settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(duringTable, readFile(settingsFile())) << "nothing is left to write after the table";
     EXPECT_EQ(file.value(QStringLiteral("Score3Punkte")).toInt(), 6000);
+    EXPECT_EQ(file.value(QStringLiteral("Score3Name")).toString(), QStringLiteral(" ")) << "the name typed: none";
     EXPECT_EQ(file.value(QStringLiteral("Score4Name")).toString(), QStringLiteral(" Cleo"));
+    EXPECT_EQ(file.value(QStringLiteral("Score5Punkte")).toInt(), 3000);
+}
+
+// A setting changed in a dialog is in the file while the notice that follows
+// the dialog is still open: a crash or a kill there loses nothing.
+TEST_F(DamagedSettings, AChangedSettingIsInTheFileBeforeTheNoticeAfterItsDialogCloses) {
+    writeFile(settingsFile(), goodFile());
+    QtStart game;
+    ASSERT_NO_FATAL_FAILURE(game.start());
+    QByteArray duringNotice;
+    ModalWatcher answer([&](QWidget* modal, int) {
+        if (modal->objectName() == QLatin1String("IntelligenceDialog")) {
+            modal->findChild<QSlider*>()->setValue(4);
+            evidence::buttonNamed(modal, "okButton")->click();
+        } else {
+            duringNotice = readFile(settingsFile());
+            testing::closeModal(modal);
+        }
+    });
+    QTimer::singleShot(0, [&] { game.window->runCommand(40010); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !duringNotice.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(duringNotice.contains("Intelligenz=4")) << duringNotice.toStdString();
+    EXPECT_EQ(game.window->game().intelligence, 4);
 }
 
 // --- Killed while writing -------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -81,6 +82,23 @@ QByteArray samplesOf(const QByteArray& file) {
     return file.mid(reader.position(), length);
 }
 
+// Level in dB below full scale, as sox measures an 8-bit file: a sample v stands for (v - 128) / 128.
+struct Loudness {
+    double peakDb;
+    double rmsDb;
+};
+
+Loudness loudnessOf(const QByteArray& samples) {
+    double peak = 0.0;
+    double sumOfSquares = 0.0;
+    for (char sample : samples) {
+        const double s = (static_cast<std::uint8_t>(sample) - 128) / 128.0;
+        peak = std::max(peak, std::abs(s));
+        sumOfSquares += s * s;
+    }
+    return {20.0 * std::log10(peak), 10.0 * std::log10(sumOfSquares / static_cast<double>(samples.size()))};
+}
+
 TEST(Cues, HeadersHoldTheFormatOfEveryCue) {
     for (const ExpectedCue& expected : kExpected) {
         SCOPED_TRACE(expected.id);
@@ -129,15 +147,63 @@ TEST(Cues, EveryCueSoundsAndStartsAndEndsQuietly) {
         SCOPED_TRACE(expected.id);
         const QByteArray samples = samplesOf(readCue(expected.id));
         ASSERT_EQ(samples.size(), expected.dataBytes);
-        int loudest = 0;
-        for (char sample : samples) {
-            loudest = std::max(loudest, std::abs(static_cast<std::uint8_t>(sample) - 128));
-        }
-        EXPECT_GT(loudest, 40);
+        EXPECT_GT(loudnessOf(samples).rmsDb, -30.0);
         for (qsizetype i : {qsizetype{0}, samples.size() - 1}) {
             EXPECT_LE(std::abs(static_cast<std::uint8_t>(samples[i]) - 128), 8) << i;
         }
     }
+}
+
+enum class Role { Constant, Interface, Event, Fanfare };
+
+struct CueRole {
+    int id;
+    Role role;
+};
+
+// The pill blip and the menu tick are heard all the time, the events of play now and then, the
+// fanfare once.
+constexpr std::array<CueRole, 11> kRoles = {{
+    {kSmallPillCueId, Role::Constant},
+    {kMenuSelectCueId, Role::Constant},
+    {kClickCueId, Role::Interface},
+    {kAttentionCueId, Role::Interface},
+    {kLargePillCueId, Role::Event},
+    {kCaughtCueId, Role::Event},
+    {kLifeLostCueId, Role::Event},
+    {kLifeGainedCueId, Role::Event},
+    {kGameOverCueId, Role::Event},
+    {kGhostEatenCueId, Role::Event},
+    {kFinaleCueId, Role::Fanfare},
+}};
+
+// Loudness goes by role: the constant cues quiet, the events clear and even among themselves,
+// the fanfare as loud as the loudest event, and nothing at the rails.
+TEST(Cues, LoudnessFollowsTheRoleOfEachCue) {
+    double quietestEvent = 0.0;
+    double loudestEvent = -100.0;
+    double loudestConstant = -100.0;
+    double loudestInterface = -100.0;
+    double fanfare = -100.0;
+    for (const CueRole& cue : kRoles) {
+        SCOPED_TRACE(cue.id);
+        const Loudness level = loudnessOf(samplesOf(readCue(cue.id)));
+        EXPECT_LT(level.peakDb, -0.2);
+        switch (cue.role) {
+            case Role::Constant: loudestConstant = std::max(loudestConstant, level.rmsDb); break;
+            case Role::Interface: loudestInterface = std::max(loudestInterface, level.rmsDb); break;
+            case Role::Event:
+                quietestEvent = std::min(quietestEvent, level.rmsDb);
+                loudestEvent = std::max(loudestEvent, level.rmsDb);
+                break;
+            case Role::Fanfare: fanfare = level.rmsDb; break;
+        }
+    }
+    EXPECT_GT(quietestEvent, -18.0);
+    EXPECT_LT(loudestEvent - quietestEvent, 2.0);
+    EXPECT_LT(loudestConstant, quietestEvent - 6.0);
+    EXPECT_LT(loudestInterface, quietestEvent);
+    EXPECT_NEAR(fanfare, loudestEvent, 1.0);
 }
 
 }  // namespace

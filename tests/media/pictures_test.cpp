@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace knuspolin {
@@ -186,16 +187,15 @@ MeanColour meanFigureColour(const QImage& paint, const QImage& mask, int cellX, 
     return mean;
 }
 
-// Ghost i is drawn from row i mod 4: blue, red, green, yellow, also when frightened.
+// Ghost i is drawn from row i mod 4: blue, red, green, yellow.
 TEST(Pictures, GhostRowsAreBlueRedGreenYellow) {
-    for (const Pair& pair : {kPairs[3], kPairs[4]}) {
-        SCOPED_TRACE(pair.paintId);
-        const QImage paint = loadBitmap(pair.paintId);
-        const QImage mask = loadBitmap(pair.maskId);
+    {
+        const QImage paint = loadBitmap(kGhostPaintId);
+        const QImage mask = loadBitmap(kGhostMaskId);
         for (int frame = 0; frame < kSheetColumns; frame += 3) {
             const int x = frame * kCellPx;
-            // The row's own colour dominates, by a ratio so that darker, frightened ghosts
-            // are measured the same way.
+            // The row's own colour dominates, by a ratio rather than a margin, so that the
+            // shading of the body does not count.
             const MeanColour blue = meanFigureColour(paint, mask, x, 0);
             EXPECT_GT(blue.blue, 1.4 * blue.red);
             EXPECT_GT(blue.blue, 1.2 * blue.green);
@@ -212,11 +212,36 @@ TEST(Pictures, GhostRowsAreBlueRedGreenYellow) {
     }
 }
 
-TEST(Pictures, FrightenedGhostsLookDifferentFromNormalOnes) {
-    const QImage normal = loadBitmap(kGhostPaintId);
-    const QImage frightened = loadBitmap(kFrightenedGhostPaintId);
-    for (int row = 0; row < kSheetRows; ++row) {
-        EXPECT_NE(normal.copy(0, row * kCellPx, kCellPx, kCellPx), frightened.copy(0, row * kCellPx, kCellPx, kCellPx));
+double distance(const MeanColour& a, const MeanColour& b) {
+    return std::hypot(a.red - b.red, a.green - b.green, a.blue - b.blue);
+}
+
+double brightness(const MeanColour& c) { return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue; }
+
+// Frightened, every ghost wears the same colour, one that no ghost has otherwise. It is lighter
+// than the blue, red and green ghosts, so that it shows at a glance also to a player who cannot
+// tell colours apart; the yellow ghost is as light, but of another hue.
+TEST(Pictures, FrightenedGhostsShareOneColourUnlikeAnyGhost) {
+    const QImage normalPaint = loadBitmap(kGhostPaintId);
+    const QImage normalMask = loadBitmap(kGhostMaskId);
+    const QImage frightenedPaint = loadBitmap(kFrightenedGhostPaintId);
+    const QImage frightenedMask = loadBitmap(kFrightenedGhostMaskId);
+    for (int frame = 0; frame < kSheetColumns; ++frame) {
+        SCOPED_TRACE(frame);
+        const int x = frame * kCellPx;
+        const MeanColour first = meanFigureColour(frightenedPaint, frightenedMask, x, 0);
+        for (int row = 0; row < kSheetRows; ++row) {
+            SCOPED_TRACE(row);
+            const MeanColour frightened = meanFigureColour(frightenedPaint, frightenedMask, x, row * kCellPx);
+            EXPECT_LT(distance(frightened, first), 8.0);
+            for (int colour = 0; colour < kSheetRows; ++colour) {
+                const MeanColour normal = meanFigureColour(normalPaint, normalMask, x, colour * kCellPx);
+                EXPECT_GT(distance(frightened, normal), 90.0) << colour;
+                if (colour != 3) {
+                    EXPECT_GT(brightness(frightened), brightness(normal) + 40.0) << colour;
+                }
+            }
+        }
     }
 }
 
@@ -262,6 +287,39 @@ TEST(Pictures, GameOverPictureLeavesThePlayfieldVisibleAroundIt) {
         covered += isTransparent(paint, mask, x, 200) ? 0 : 1;
     }
     EXPECT_GT(covered, 200);
+}
+
+// The picture is laid over the maze as one piece: its covered pixels form a single connected
+// shape, with no dot or fleck of its own that could be taken for a pill of the level below.
+TEST(Pictures, GameOverPictureIsOneShape) {
+    const QImage paint = loadBitmap(kGameOverPaintId);
+    const QImage mask = loadBitmap(kGameOverMaskId);
+    const int width = paint.width();
+    std::vector<int> shape(static_cast<std::size_t>(width * paint.height()), -1);
+    int shapes = 0;
+    for (int start = 0; start < width * paint.height(); ++start) {
+        if (shape[start] != -1 || isTransparent(paint, mask, start % width, start / width)) continue;
+        std::vector<int> open = {start};
+        shape[start] = shapes;
+        while (!open.empty()) {
+            const int at = open.back();
+            open.pop_back();
+            const int x = at % width;
+            const int y = at / width;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                const int nx = x + dx;
+                const int ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= paint.height()) continue;
+                const int next = ny * width + nx;
+                if (shape[next] == -1 && !isTransparent(paint, mask, nx, ny)) {
+                    shape[next] = shapes;
+                    open.push_back(next);
+                }
+            }
+        }
+        ++shapes;
+    }
+    EXPECT_EQ(shapes, 1);
 }
 
 TEST(Pictures, WindowIconHasATransparentCorner) {

@@ -25,6 +25,48 @@ Track makeTrack(const CueInfo& cue) {
                  std::vector<double>(static_cast<std::size_t>(cue.dataBytes / cue.channels), 0.0)};
 }
 
+// How loud each cue is: the RMS of the whole recording, in dB below full scale. The cues heard
+// all the time sit low (the pill blip on every pill, the tick on every menu item the pointer
+// crosses), the interface's click and chime in between, the events of play clearly above them,
+// and the finale's fanfare as loud as the loudest event. 320 is 319 backwards, so as loud.
+struct CueLevel {
+    int id;
+    double rmsDb;
+};
+
+constexpr std::array<CueLevel, 10> kCueLevels = {{
+    {kSmallPillCueId, -22.0},
+    {kMenuSelectCueId, -26.0},
+    {kClickCueId, -20.0},
+    {kAttentionCueId, -17.0},
+    {kLargePillCueId, -15.0},
+    {kCaughtCueId, -15.0},
+    {kLifeLostCueId, -15.0},
+    {kGameOverCueId, -15.0},
+    {kGhostEatenCueId, -15.0},
+    {kFinaleCueId, -15.0},
+}};
+
+double levelDb(int id) {
+    for (const CueLevel& level : kCueLevels) {
+        if (level.id == id) {
+            return level.rmsDb;
+        }
+    }
+    throw std::invalid_argument("no level for cue " + std::to_string(id));
+}
+
+// Brings the cue to its level; a level its peaks cannot reach without clipping is a design
+// fault, so it stops the build instead of distorting the cue.
+void setLevel(std::vector<double>& samples, int id) {
+    setRms(samples, levelDb(id));
+    for (double s : samples) {
+        if (std::abs(s) > 1.0) {
+            throw std::logic_error("cue " + std::to_string(id) + " clips at its level");
+        }
+    }
+}
+
 // Attention: a bright two-note chime rising a fifth, like a doorbell asking for a look.
 void attention(Track& track) {
     struct Strike {
@@ -47,7 +89,6 @@ void attention(Track& track) {
             track.samples[i] += (body * pluck(t, 0.002, 0.11) + 0.3 * ring * pluck(t, 0.001, 0.03));
         }
     }
-    normalise(track.samples, 0.85);
     softenEnds(track.samples, 40);
 }
 
@@ -60,7 +101,6 @@ void smallPill(Track& track) {
         const double hz = glide(1500.0, 850.0, t / lengthS);
         track.samples[i] = softSquare(phase.step(hz, track.rateHz), 2.5) * gate(t, lengthS, 0.0008, 0.005);
     }
-    normalise(track.samples, 0.55);
 }
 
 // Click: a wooden tock, a pitched knock over a very short burst of noise.
@@ -75,11 +115,10 @@ void click(Track& track) {
                            0.5 * std::sin(body.step(520.0, track.rateHz)) * pluck(t, 0.001, 0.022) +
                            0.35 * noise.next() * pluck(t, 0.0002, 0.0015);
     }
-    normalise(track.samples, 0.75);
     softenEnds(track.samples, 20);
 }
 
-// Menu highlight: a soft, high tick, quieter than the click so that sweeping a menu is gentle.
+// Menu highlight: a soft, high tick.
 void menuSelect(Track& track) {
     Phase high;
     Phase low;
@@ -88,7 +127,6 @@ void menuSelect(Track& track) {
         track.samples[i] = std::sin(high.step(2600.0, track.rateHz)) * pluck(t, 0.0008, 0.006) +
                            0.6 * std::sin(low.step(1300.0, track.rateHz)) * pluck(t, 0.001, 0.01);
     }
-    normalise(track.samples, 0.4);
     softenEnds(track.samples, 20);
 }
 
@@ -105,7 +143,6 @@ void largePill(Track& track) {
         track.samples[i] = softSquare(phase.step(hz, track.rateHz), 2.0) * gate(t, lengthS, 0.004, 0.08) *
                            (0.8 + 0.2 * std::sin(kTwoPi * 14.0 * t));
     }
-    normalise(track.samples, 0.7);
 }
 
 // Caught: the classic falling tone, a chain of down-swoops that drop lower and lower, ending in
@@ -136,7 +173,6 @@ void caught(Track& track) {
         }
         track.samples[i] = value;
     }
-    normalise(track.samples, 0.85);
     softenEnds(track.samples, 60);
 }
 
@@ -151,12 +187,11 @@ void lifeLost(Track& track) {
         const double x = t / lengthS;
         const double hz = glide(1400.0, 130.0, x);
         const double shimmer = 0.65 + 0.35 * std::sin(kTwoPi * glide(18.0, 7.0, x) * t);
-        const double fade = std::pow(1.0 - x, 1.3);
+        const double fade = std::pow(1.0 - x, 0.8);
         track.samples[i] =
             (harmonics(root.step(hz, track.rateHz), 3, 1.5) + 0.45 * std::sin(fifth.step(hz * 1.5, track.rateHz))) *
             shimmer * fade;
     }
-    normalise(track.samples, 0.85);
     softenEnds(track.samples, 110);
 }
 
@@ -190,7 +225,6 @@ void gameOver(Track& track) {
                 harmonics(phase.step(hz, track.rateHz), 8, tilt) * gate(t, note.lengthS, 0.03, last ? 0.5 : 0.08);
         }
     }
-    normalise(track.samples, 0.85);
     softenEnds(track.samples, 40);
 }
 
@@ -216,7 +250,6 @@ void ghostEaten(Track& track) {
         }
         track.samples[i] = value;
     }
-    normalise(track.samples, 0.8);
     softenEnds(track.samples, 60);
 }
 
@@ -352,7 +385,6 @@ std::vector<double> finale(const CueInfo& cue) {
         interleaved[at] = left[i];
         interleaved[at + 1] = right[i];
     }
-    normalise(interleaved, 0.9);
     // Fade the last half second so that the end of the chord is not cut.
     const int fade = static_cast<int>(0.5 * rateHz);
     for (int i = 0; i < fade; ++i) {
@@ -361,6 +393,7 @@ std::vector<double> finale(const CueInfo& cue) {
         interleaved[at] *= w;
         interleaved[at + 1] *= w;
     }
+    setLevel(interleaved, cue.id);
     return interleaved;
 }
 
@@ -378,6 +411,7 @@ std::vector<double> monoCue(const CueInfo& cue) {
         case kGhostEatenCueId: ghostEaten(track); break;
         default: throw std::invalid_argument("no design for cue " + std::to_string(cue.id));
     }
+    setLevel(track.samples, cue.id);
     return track.samples;
 }
 

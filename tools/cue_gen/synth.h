@@ -87,15 +87,17 @@ private:
     std::uint32_t state_;
 };
 
-// Scales the samples so that the loudest one reaches peak.
-inline void normalise(std::vector<double>& samples, double peak) {
-    double loudest = 0.0;
+// Scales the samples so that their RMS, over the whole recording, is rmsDb below full scale.
+inline void setRms(std::vector<double>& samples, double rmsDb) {
+    double sumOfSquares = 0.0;
     for (double s : samples) {
-        loudest = std::max(loudest, std::abs(s));
+        sumOfSquares += s * s;
     }
-    if (loudest > 0.0) {
+    if (sumOfSquares > 0.0) {
+        const double rms = std::sqrt(sumOfSquares / static_cast<double>(samples.size()));
+        const double gain = std::pow(10.0, rmsDb / 20.0) / rms;
         for (double& s : samples) {
-            s *= peak / loudest;
+            s *= gain;
         }
     }
 }

@@ -214,7 +214,7 @@ private:
 };
 
 // Jagged cracks running in from the edge of the body and stopping short of the face;
-// each colour gets its own jitter, so the four ghosts are not broken alike.
+// each row of the sheet gets its own jitter, so the four ghosts are not broken alike.
 QPainterPath crackPath(int colourIndex) {
     Lcg random(static_cast<std::uint32_t>(101 + colourIndex));
     using Crack = std::array<QPointF, 4>;
@@ -234,13 +234,16 @@ QPainterPath crackPath(int colourIndex) {
     return path;
 }
 
+// Frightened ghosts all take one colour, whatever their own: a pale, bluish white that no ghost
+// wears otherwise and that is far lighter than the blue, red and green ones, so that a player tells
+// at a glance, with or without colour vision, which ghosts may be eaten now.
+constexpr QColor kFrightenedColour(228, 234, 255);
+constexpr QColor kFrightenedFace(34, 30, 120);
+
 void drawFrightenedGhost(QPainter& painter, int colourIndex, int frame) {
     // The ghost trembles: half a pixel to either side in turn.
     const double shiver = frame % 2 == 0 ? -0.5 : 0.5;
     painter.translate(shiver, 0.0);
-    // Darkened, with light shining out through the cracks: the same colour, but unmistakably
-    // a ghost to chase now.
-    const QColor base = mix(kGhostColours[colourIndex], QColor(24, 22, 40), 0.5);
     QPainterPath body = ghostPath(frame, 0.0);
     // A chip broken out of the head.
     QPainterPath chip;
@@ -252,31 +255,27 @@ void drawFrightenedGhost(QPainter& painter, int colourIndex, int frame) {
     chip.lineTo(28.0, 0.0);
     chip.closeSubpath();
     body = body.subtracted(chip);
-    drawGhostBody(painter, body, base);
+    drawGhostBody(painter, body, kFrightenedColour);
 
     painter.save();
     painter.setClipPath(body);
-    const QPainterPath cracks = crackPath(colourIndex);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(14, 10, 24), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(cracks);
-    painter.setPen(QPen(QColor(255, 200, 80), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(cracks);
+    painter.setPen(QPen(QColor(118, 124, 178), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(crackPath(colourIndex));
     painter.restore();
 
-    // A scared face: small pale eyes and a wobbling mouth.
-    const QColor face(255, 226, 196);
+    // A scared face: small dark eyes and a wobbling mouth.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(face);
-    painter.drawEllipse(QPointF(11.0, 12.0), 1.8, 2.0);
-    painter.drawEllipse(QPointF(19.0, 12.0), 1.8, 2.0);
+    painter.setBrush(kFrightenedFace);
+    painter.drawEllipse(QPointF(11.0, 12.0), 2.0, 2.3);
+    painter.drawEllipse(QPointF(19.0, 12.0), 2.0, 2.3);
     QPainterPath mouth;
     mouth.moveTo(8.5, 19.5);
     for (int i = 1; i <= 6; ++i) {
-        mouth.lineTo(8.5 + 13.0 * i / 6, 19.5 + (i % 2 == 1 ? -1.4 : 0.0));
+        mouth.lineTo(8.5 + 13.0 * i / 6, 19.5 + (i % 2 == 1 ? -1.6 : 0.0));
     }
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(face, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(kFrightenedFace, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(mouth);
 }
 

@@ -1,9 +1,11 @@
 // knuspolin-picture-gen OUTDIR: paints every picture of the game and writes OUTDIR/<id>.png.
+// knuspolin-picture-gen --icons OUTDIR SIZE...: the game's icon for the desktop, OUTDIR/knuspolin-<SIZE>.png.
 #include "media/picture_catalogue.h"
 #include "tools/picture_gen/actor_art.h"
 #include "tools/picture_gen/tile_sheet.h"
 #include "tools/picture_gen/title_art.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -97,11 +100,44 @@ Pictures paintAll(const Faces& faces) {
     return pictures;
 }
 
+constexpr const char* kUsage =
+    "usage: knuspolin-picture-gen OUTDIR\n"
+    "       knuspolin-picture-gen --icons OUTDIR SIZE...\n";
+
+// The icon sizes asked for, each a whole number of pixels from 8 to 1024; empty
+// when one is not.
+std::vector<int> iconSizes(int argc, char** argv, int first) {
+    constexpr int kSmallestPx = 8;
+    constexpr int kLargestPx = 1024;
+    std::vector<int> sizes;
+    for (int i = first; i < argc; ++i) {
+        bool ok = false;
+        const int size = QByteArray(argv[i]).toInt(&ok);
+        if (!ok || size < kSmallestPx || size > kLargestPx) return {};
+        sizes.push_back(size);
+    }
+    return sizes;
+}
+
+int writeIcons(const QDir& outDir, const std::vector<int>& sizes) {
+    if (!QDir().mkpath(outDir.path())) return 1;
+    for (const int size : sizes) {
+        const QString path = outDir.filePath(QStringLiteral("knuspolin-%1.png").arg(size));
+        if (!knuspolin::picturegen::windowIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "knuspolin-picture-gen: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: knuspolin-picture-gen OUTDIR\n");
+    const bool icons = argc >= 2 && QByteArray(argv[1]) == "--icons";
+    const std::vector<int> sizes = icons ? iconSizes(argc, argv, 3) : std::vector<int>{};
+    if (icons ? (argc < 4 || sizes.empty()) : argc != 2) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // Fonts need a GUI application, but never a screen.
@@ -110,6 +146,7 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
+    if (icons) return writeIcons(QDir(QString::fromLocal8Bit(argv[2])), sizes);
 
     const std::optional<QRawFont> bold = loadFace(QStringLiteral("DejaVuSans-Bold.ttf"));
     const std::optional<QRawFont> regular = loadFace(QStringLiteral("DejaVuSans.ttf"));

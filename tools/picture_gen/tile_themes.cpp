@@ -93,9 +93,75 @@ Cells cells(int px, int py, int n, double jitter, int seed) {
     return result;
 }
 
-// --- The wall textures, one per level. ---
+// --- How light a wall is. ---
+//
+// The HUD's red text (RGB 250, 0, 0, relative luminance 0.20) is drawn straight onto the walls of
+// row 0, with no box behind it. It reads where the wall is far lighter or far darker than the red:
+// a relative luminance of 0.71 or more, or of 0.034 or less, gives a contrast of at least 3:1
+// either way. So the colours of a wall texture come out of light() or deep(), and a level's walls
+// are light or deep as a whole: the eye averages what lies round a stroke, so accents of the other
+// kind (joints, tread, stars) stay sparse. A light wall aims higher than it needs, at 0.8, to leave
+// room for its dark shadow line under the text; a deep one keeps to 0.03.
+constexpr double kLightLuminance = 0.8;
+constexpr double kDeepLuminance = 0.03;
 
-QColor classicWall(int x, int y) { return scaled(QColor(38, 74, 214), 0.9 + 0.2 * fbm(x, y, 1)); }
+struct LinearRgb {
+    double r;
+    double g;
+    double b;
+
+    double luminance() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+    double brightest() const { return std::max({r, g, b}); }
+};
+
+double toLinear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+int toChannel(double linear) {
+    const double c = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+    return std::clamp(static_cast<int>(std::lround(c * 255.0)), 0, 255);
+}
+
+LinearRgb linearOf(const QColor& c) { return {toLinear(c.red()), toLinear(c.green()), toLinear(c.blue())}; }
+
+QColor encoded(const LinearRgb& l) { return QColor(toChannel(l.r), toChannel(l.g), toChannel(l.b)); }
+
+// A colour at least kLightLuminance: brightened as it is, which keeps its hue and saturation,
+// and where a channel is already full, paled towards white.
+QColor light(const QColor& c) {
+    LinearRgb l = linearOf(c);
+    if (l.luminance() >= kLightLuminance) {
+        return c;
+    }
+    if (l.brightest() > 0.0) {
+        const double gain = std::min(kLightLuminance / l.luminance(), 1.0 / l.brightest());
+        l = {l.r * gain, l.g * gain, l.b * gain};
+    }
+    const double lum = l.luminance();
+    if (lum < kLightLuminance) {
+        const double t = (kLightLuminance - lum) / (1.0 - lum);
+        l = {l.r + (1.0 - l.r) * t, l.g + (1.0 - l.g) * t, l.b + (1.0 - l.b) * t};
+    }
+    return encoded(l);
+}
+
+// A colour at most kDeepLuminance: darkened with its hue and saturation kept.
+QColor deep(const QColor& c) {
+    const LinearRgb l = linearOf(c);
+    if (l.luminance() <= kDeepLuminance) {
+        return c;
+    }
+    const double gain = kDeepLuminance / l.luminance();
+    return encoded({l.r * gain, l.g * gain, l.b * gain});
+}
+
+// --- The wall textures, one per level: the light ones, then the deep ones. ---
+
+QColor classicWall(int x, int y) {
+    return light(mix(QColor(196, 224, 255), QColor(226, 240, 255), fbm(x, y, 1)));
+}
 
 QColor brickWall(int x, int y) {
     // Four courses per tile (8, 7, 8 and 7 pixels), every other one shifted by half a brick;
@@ -108,96 +174,200 @@ QColor brickWall(int x, int y) {
     const int shift = course % 2 == 0 ? 0 : 7;
     const int brickX = wrap(x + shift, 15);
     if (y == courseTop[course + 1] - 1 || brickX == 0) {
-        return QColor(236, 226, 206);
+        return QColor(240, 226, 218);
     }
     const int brick = wrap((x + shift) / 15, 2);
-    const QColor tone = mix(QColor(214, 160, 74), QColor(184, 128, 56), hashUnit(brick, course, 2));
-    return scaled(tone, 0.9 + 0.18 * noise(x, y, 15, 15, 3));
+    const QColor tone = mix(QColor(255, 222, 204), QColor(255, 210, 190), hashUnit(brick, course, 2));
+    return light(scaled(tone, 0.98 + 0.04 * noise(x, y, 15, 15, 3)));
 }
 
 QColor cobbleWall(int x, int y) {
     const Cells c = cells(x, y, 3, 0.7, 4);
-    if (c.second - c.nearest < 1.3) {
-        return QColor(52, 52, 58);
+    if (c.second - c.nearest < 0.65) {
+        return deep(QColor(44, 44, 50));
     }
-    const QColor stone = mix(QColor(118, 118, 124), QColor(158, 154, 150), hashUnit(c.id, 0, 5));
-    const double bevel = 1.08 - 0.012 * c.nearest - 0.018 * (c.dx + c.dy);
-    return scaled(stone, bevel * (0.92 + 0.12 * noise(x, y, 15, 15, 6)));
+    const QColor stone = mix(QColor(232, 232, 238), QColor(252, 248, 242), hashUnit(c.id, 0, 5));
+    const double bevel = 1.03 - 0.005 * c.nearest - 0.008 * (c.dx + c.dy);
+    return light(scaled(stone, bevel * (0.98 + 0.04 * noise(x, y, 15, 15, 6))));
 }
 
 QColor iceWall(int x, int y) {
     const Cells c = cells(x, y, 2, 0.8, 7);
-    if (c.second - c.nearest < 0.8) {
-        return QColor(242, 252, 255);
+    if (c.second - c.nearest < 0.5) {
+        return QColor(246, 252, 255);
     }
-    const double facet = 0.86 + 0.24 * hashUnit(c.id, 1, 8) - 0.008 * (c.dx + c.dy);
-    return scaled(QColor(160, 216, 240), facet);
-}
-
-QColor mossWall(int x, int y) {
-    if (hashUnit(x, y, 9) > 0.94) {
-        return QColor(156, 206, 84);
-    }
-    return mix(QColor(36, 96, 32), QColor(92, 170, 62), fbm(x, y, 10));
+    const double facet = 0.95 + 0.08 * hashUnit(c.id, 1, 8) - 0.003 * (c.dx + c.dy);
+    return light(scaled(QColor(190, 232, 252), facet));
 }
 
 QColor woodWall(int x, int y) {
     const int plank = y / 10;
     if (y % 10 == 0 || x == wrap(plank * 11 + 4, kPeriod)) {
-        return QColor(58, 34, 18);
+        return QColor(222, 188, 140);
     }
     const double grain = 0.5 + 0.5 * std::sin(kTwoPi * 2.0 * x / kPeriod + 4.0 * noise(x, y, 3, 6, 11 + plank));
-    const QColor tone = mix(QColor(170, 108, 58), QColor(128, 78, 40), grain);
-    return scaled(tone, 0.94 + 0.1 * hashUnit(plank, 0, 12));
-}
-
-QColor lavaWall(int x, int y) {
-    const Cells c = cells(x, y, 2, 0.75, 13);
-    const double edge = c.second - c.nearest;
-    const QColor basalt = scaled(QColor(50, 38, 38), 0.8 + 0.35 * noise(x, y, 10, 10, 14));
-    if (edge < 0.7) {
-        return QColor(255, 196, 64);
-    }
-    return mix(basalt, QColor(240, 96, 12), std::exp(-(edge - 0.7) / 0.8));
-}
-
-QColor neonWall(int x, int y) {
-    const int gx = std::abs(wrap(x, 15) - 7);
-    const int gy = std::abs(wrap(y, 15) - 7);
-    const QColor base(20, 8, 38);
-    const QColor neon(240, 50, 200);
-    if (gx == 0 && gy == 0) {
-        return QColor(255, 214, 255);
-    }
-    if (gx == 0 || gy == 0) {
-        return neon;
-    }
-    return mix(base, neon, 0.45 * std::exp(-(std::min(gx, gy) - 1) / 0.8));
+    const QColor tone = mix(QColor(254, 238, 204), QColor(246, 224, 184), grain);
+    return light(scaled(tone, 0.98 + 0.04 * hashUnit(plank, 0, 12)));
 }
 
 QColor sandstoneWall(int x, int y) {
     const double strata = std::sin(kTwoPi * (y + 3.0 * noise(x, y, 3, 3, 15)) / 15.0);
-    const QColor tone = mix(QColor(228, 188, 128), QColor(184, 132, 82), 0.5 + 0.5 * strata);
-    return scaled(tone, 0.95 + 0.08 * hashUnit(x, y, 16));
+    const QColor tone = mix(QColor(250, 238, 190), QColor(240, 222, 160), 0.5 + 0.5 * strata);
+    return light(scaled(tone, 0.98 + 0.04 * hashUnit(x, y, 16)));
 }
 
 QColor marbleWall(int x, int y) {
     const double t = std::sin(kTwoPi * (x + y) / kPeriod + 5.0 * fbm(x, y, 17));
     const double vein = std::exp(-std::abs(t) * 7.0);
-    const QColor stone = scaled(QColor(226, 226, 232), 0.94 + 0.08 * fbm(x, y, 18));
-    return mix(stone, QColor(92, 96, 114), 0.85 * vein);
+    if (vein > 0.7) {
+        return deep(QColor(84, 56, 60));
+    }
+    return light(mix(scaled(QColor(248, 232, 226), 0.98 + 0.04 * fbm(x, y, 18)), QColor(214, 196, 196), vein));
+}
+
+QColor amethystWall(int x, int y) {
+    const Cells c = cells(x, y, 2, 0.85, 20);
+    if (c.second - c.nearest < 0.7) {
+        return QColor(252, 246, 255);
+    }
+    const double facet = 0.95 + 0.08 * hashUnit(c.id, 2, 21) + 0.004 * (c.dx - c.dy);
+    return light(scaled(QColor(238, 220, 255), facet));
+}
+
+QColor goldWall(int x, int y) {
+    // Four plates per tile; their seams run through the middle of the tile's halves, away from
+    // the lit edges.
+    const int u = wrap(x - 7, 15);
+    const int v = wrap(y - 7, 15);
+    if (u == 0 || v == 0) {
+        return QColor(255, 250, 214);
+    }
+    for (const int rx : {3, 12}) {
+        for (const int ry : {3, 12}) {
+            if (u == rx && v == ry) {
+                return QColor(255, 255, 240);
+            }
+            if (u == rx + 1 && v == ry + 1) {
+                return deep(QColor(120, 86, 20));
+            }
+        }
+    }
+    return light(scaled(QColor(255, 230, 100), 0.98 + 0.05 * noise(x, y, 30, 2, 22)));
+}
+
+QColor oceanWall(int x, int y) {
+    const double w = std::sin(kTwoPi * (y / 10.0 + 0.18 * std::sin(kTwoPi * x / kPeriod)));
+    if (w > 0.9) {
+        return QColor(236, 255, 252);
+    }
+    return light(mix(QColor(120, 246, 220), QColor(170, 252, 236), 0.5 + 0.5 * w));
+}
+
+QColor candyWall(int x, int y) {
+    const int stripe = wrap(x + y, 10);
+    const QColor tone = stripe < 4 ? QColor(246, 240, 244) : QColor(255, 212, 230);
+    return light(scaled(tone, stripe == 0 || stripe == 4 ? 0.97 : 1.0));
+}
+
+QColor steelWall(int x, int y) {
+    const QColor steel = light(scaled(QColor(214, 230, 252), 0.98 + 0.04 * noise(x, y, 30, 3, 23)));
+    const double u = wrap(x, 15) + 0.5 - 7.5;
+    const double v = wrap(y, 15) + 0.5 - 7.5;
+    const bool flipped = (x / 15 + y / 15) % 2 == 1;
+    const double across = flipped ? (u - v) / std::sqrt(2.0) : (u + v) / std::sqrt(2.0);
+    const double along = flipped ? (u + v) / std::sqrt(2.0) : (u - v) / std::sqrt(2.0);
+    if (std::abs(along) < 4.5 && std::abs(across) < 1.6) {
+        return across < -0.4 ? QColor(255, 255, 255) : across > 0.4 ? deep(QColor(58, 62, 74)) : steel;
+    }
+    return steel;
+}
+
+QColor bambooWall(int x, int y) {
+    const int stalk = x / 15;
+    const int u = x % 15;
+    if (u == 0) {
+        return deep(QColor(52, 62, 20));
+    }
+    const int node = wrap(stalk * 11 + 4, kPeriod);
+    if (y == node) {
+        return QColor(214, 226, 140);
+    }
+    const double round = std::sin(std::numbers::pi * (u + 0.5) / 15.0);
+    const QColor tone = y == wrap(node + 1, kPeriod) ? QColor(250, 255, 214) : QColor(226, 242, 150);
+    return light(scaled(tone, 0.95 + 0.07 * round));
+}
+
+QColor snowWall(int x, int y) {
+    if (hashUnit(x, y, 28) > 0.975) {
+        return QColor(255, 255, 255);
+    }
+    return light(mix(QColor(234, 240, 252), QColor(214, 226, 248), 1.5 * fbm(x, y, 29) - 0.35));
+}
+
+QColor mosaicWall(int x, int y) {
+    if (x % 6 == 5 || y % 6 == 5) {
+        return QColor(246, 246, 242);
+    }
+    // Only yellow, green and cyan stay this light at full colour; the others are pastels.
+    constexpr std::array<QColor, 6> stones = {QColor(255, 236, 60),  QColor(110, 248, 255), QColor(190, 255, 90),
+                                              QColor(255, 210, 236), QColor(255, 222, 170), QColor(226, 222, 255)};
+    const QColor stone = stones[hash(x / 6, y / 6, 30) % stones.size()];
+    return light(scaled(stone, 1.0 - 0.006 * ((x % 6) + (y % 6))));
+}
+
+QColor toxicWall(int x, int y) {
+    const Cells c = cells(x, y, 3, 0.8, 31);
+    const double radius = 2.0 + 2.2 * hashUnit(c.id, 3, 32);
+    const QColor slime = light(scaled(QColor(176, 255, 60), 0.96 + 0.06 * fbm(x, y, 33)));
+    if (c.nearest < radius) {
+        if (radius - c.nearest < 0.9) {
+            return QColor(230, 255, 190);
+        }
+        if (c.dx < -0.5 && c.dy < -0.5 && c.nearest < radius * 0.6) {
+            return QColor(250, 255, 236);
+        }
+        return light(QColor(214, 255, 90));
+    }
+    return slime;
+}
+
+
+QColor mossWall(int x, int y) {
+    if (hashUnit(x, y, 9) > 0.992) {
+        return light(QColor(196, 250, 110));
+    }
+    return deep(mix(QColor(20, 28, 6), QColor(42, 52, 16), fbm(x, y, 10)));
+}
+
+QColor lavaWall(int x, int y) {
+    const Cells c = cells(x, y, 2, 0.75, 13);
+    const double edge = c.second - c.nearest;
+    const QColor basalt = scaled(QColor(44, 36, 34), 0.8 + 0.3 * noise(x, y, 10, 10, 14));
+    return deep(mix(basalt, QColor(150, 16, 0), std::exp(-edge / 0.9)));
+}
+
+QColor neonWall(int x, int y) {
+    const int gx = std::abs(wrap(x, 15) - 7);
+    const int gy = std::abs(wrap(y, 15) - 7);
+    if (gx == 0 && gy == 0) {
+        return light(QColor(255, 170, 250));
+    }
+    if (gx == 0 || gy == 0) {
+        return deep(QColor(150, 20, 150));
+    }
+    return deep(mix(QColor(30, 22, 46), QColor(90, 16, 90), 0.5 * std::exp(-(std::min(gx, gy) - 1) / 0.8)));
 }
 
 QColor circuitWall(int x, int y) {
-    const QColor board = scaled(QColor(22, 106, 56), 0.9 + 0.15 * noise(x, y, 10, 10, 19));
-    const QColor copper(204, 154, 66);
+    const QColor board = deep(scaled(QColor(26, 50, 30), 0.9 + 0.15 * noise(x, y, 10, 10, 19)));
+    const QColor copper = deep(QColor(90, 60, 16));
     auto near = [](double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); };
     const double cx = x + 0.5;
     const double cy = y + 0.5;
     for (const auto& [px, py] : {std::pair{17.5, 7.0}, std::pair{17.5, 22.0}}) {
         const double d = near(cx, cy, px, py);
         if (d < 1.2) {
-            return QColor(14, 48, 26);
+            return QColor(4, 8, 6);
         }
         if (d < 3.0) {
             return copper;
@@ -209,64 +379,9 @@ QColor circuitWall(int x, int y) {
         return copper;
     }
     if (near(cx, cy, 26.0, 14.5) < 1.5) {
-        return QColor(190, 200, 190);
+        return deep(QColor(60, 66, 64));
     }
     return board;
-}
-
-QColor amethystWall(int x, int y) {
-    const Cells c = cells(x, y, 2, 0.85, 20);
-    if (c.second - c.nearest < 0.7) {
-        return QColor(206, 160, 244);
-    }
-    const double facet = 0.72 + 0.5 * hashUnit(c.id, 2, 21) + 0.012 * (c.dx - c.dy);
-    return scaled(QColor(132, 62, 192), facet);
-}
-
-QColor goldWall(int x, int y) {
-    const int u = x % 15;
-    const int v = y % 15;
-    if (u == 0 || v == 0) {
-        return QColor(142, 104, 30);
-    }
-    for (const int rx : {3, 12}) {
-        for (const int ry : {3, 12}) {
-            if (u == rx && v == ry) {
-                return QColor(255, 238, 160);
-            }
-            if (u == rx + 1 && v == ry + 1) {
-                return QColor(120, 88, 22);
-            }
-        }
-    }
-    return scaled(QColor(216, 174, 64), 0.9 + 0.16 * noise(x, y, 30, 2, 22));
-}
-
-QColor oceanWall(int x, int y) {
-    const double w = std::sin(kTwoPi * (y / 10.0 + 0.18 * std::sin(kTwoPi * x / kPeriod)));
-    if (w > 0.93) {
-        return QColor(206, 242, 246);
-    }
-    return mix(QColor(16, 106, 138), QColor(34, 166, 186), 0.5 + 0.5 * w);
-}
-
-QColor candyWall(int x, int y) {
-    const int stripe = wrap(x + y, 10);
-    const QColor tone = stripe < 4 ? QColor(248, 252, 250) : QColor(96, 206, 160);
-    return scaled(tone, stripe == 0 || stripe == 4 ? 0.9 : 1.0);
-}
-
-QColor steelWall(int x, int y) {
-    const QColor steel = scaled(QColor(140, 146, 158), 0.9 + 0.12 * noise(x, y, 30, 3, 23));
-    const double u = wrap(x, 15) + 0.5 - 7.5;
-    const double v = wrap(y, 15) + 0.5 - 7.5;
-    const bool flipped = (x / 15 + y / 15) % 2 == 1;
-    const double across = flipped ? (u - v) / std::sqrt(2.0) : (u + v) / std::sqrt(2.0);
-    const double along = flipped ? (u + v) / std::sqrt(2.0) : (u - v) / std::sqrt(2.0);
-    if (std::abs(along) < 4.5 && std::abs(across) < 1.6) {
-        return across < 0 ? QColor(222, 228, 238) : QColor(88, 92, 104);
-    }
-    return steel;
 }
 
 QColor honeyWall(int x, int y) {
@@ -288,80 +403,28 @@ QColor honeyWall(int x, int y) {
         }
     }
     if (second - nearest < 1.6) {
-        return QColor(150, 94, 10);
+        return deep(QColor(96, 62, 0));
     }
-    return scaled(QColor(236, 166, 30), 1.16 - 0.026 * nearest);
-}
-
-QColor bambooWall(int x, int y) {
-    const int stalk = x / 10;
-    const int u = x % 10;
-    if (u == 0) {
-        return QColor(52, 62, 20);
-    }
-    const int node = wrap(stalk * 11 + 4, kPeriod);
-    if (y == node || y == wrap(node + 1, kPeriod)) {
-        return QColor(96, 118, 36);
-    }
-    const double round = std::sin(std::numbers::pi * (u + 0.5) / 10.0);
-    const QColor tone = y == wrap(node + 2, kPeriod) ? QColor(200, 220, 110) : QColor(156, 184, 62);
-    return scaled(tone, 0.62 + 0.45 * round);
+    return deep(scaled(QColor(70, 38, 6), 1.0 - 0.025 * nearest));
 }
 
 QColor nightWall(int x, int y) {
-    const double star = hashUnit(x, y, 24);
-    if (star > 0.985) {
-        return QColor(236, 240, 255);
+    if (hashUnit(x, y, 24) > 0.992) {
+        return QColor(240, 244, 255);
     }
-    if (star > 0.972) {
-        return QColor(150, 162, 224);
-    }
-    return mix(QColor(20, 28, 92), QColor(50, 62, 150), fbm(x, y, 25));
+    return deep(mix(QColor(18, 24, 84), QColor(30, 38, 120), fbm(x, y, 25)));
 }
 
 QColor rustWall(int x, int y) {
     const int u = x % 15;
     const int v = y % 15;
     if ((u == 7 || u == 8) && (v == 7 || v == 8)) {
-        return u == 7 && v == 7 ? QColor(214, 128, 70) : QColor(92, 42, 20);
+        return u == 7 && v == 7 ? deep(QColor(120, 80, 60)) : QColor(16, 8, 4);
     }
     const double blotch = fbm(x, y, 26);
-    const QColor tone = blotch < 0.5 ? mix(QColor(96, 46, 24), QColor(152, 74, 36), blotch * 2.0)
-                                     : mix(QColor(152, 74, 36), QColor(204, 112, 52), blotch * 2.0 - 1.0);
-    return scaled(tone, 0.94 + 0.1 * hashUnit(x, y, 27));
-}
-
-QColor snowWall(int x, int y) {
-    if (hashUnit(x, y, 28) > 0.975) {
-        return QColor(255, 255, 255);
-    }
-    return mix(QColor(232, 240, 252), QColor(172, 188, 222), 1.5 * fbm(x, y, 29) - 0.35);
-}
-
-QColor mosaicWall(int x, int y) {
-    if (x % 6 == 0 || y % 6 == 0) {
-        return QColor(70, 70, 82);
-    }
-    constexpr std::array<QColor, 6> stones = {QColor(236, 176, 96),  QColor(116, 186, 226), QColor(236, 226, 150),
-                                              QColor(150, 206, 140), QColor(206, 150, 210), QColor(236, 236, 240)};
-    const QColor stone = stones[hash(x / 6, y / 6, 30) % stones.size()];
-    return scaled(stone, 1.05 - 0.02 * ((x % 6) + (y % 6)));
-}
-
-QColor toxicWall(int x, int y) {
-    const Cells c = cells(x, y, 3, 0.8, 31);
-    const double radius = 2.0 + 2.2 * hashUnit(c.id, 3, 32);
-    const QColor slime = scaled(QColor(112, 200, 30), 0.82 + 0.25 * fbm(x, y, 33));
-    if (c.nearest < radius) {
-        if (radius - c.nearest < 0.9) {
-            return QColor(214, 255, 150);
-        }
-        if (c.dx < -0.5 && c.dy < -0.5 && c.nearest < radius * 0.6) {
-            return QColor(236, 255, 200);
-        }
-        return QColor(146, 226, 52);
-    }
-    return slime;
+    const QColor tone = blotch < 0.5 ? mix(QColor(48, 36, 30), QColor(64, 36, 22), blotch * 2.0)
+                                     : mix(QColor(64, 36, 22), QColor(96, 36, 10), blotch * 2.0 - 1.0);
+    return deep(scaled(tone, 0.95 + 0.08 * hashUnit(x, y, 27)));
 }
 
 QColor carpetWall(int x, int y) {
@@ -370,12 +433,22 @@ QColor carpetWall(int x, int y) {
     const int weft = y / 3;
     const bool warpUp = wrap(warp + weft, 5) < 2;
     const int across = warpUp ? x % 3 : y % 3;
-    const double round = across == 1 ? 1.0 : 0.78;
-    return scaled(warpUp ? QColor(32, 116, 126) : QColor(204, 170, 84), round);
+    const double round = across == 1 ? 1.0 : 0.8;
+    return deep(scaled(warpUp ? QColor(80, 32, 64) : QColor(64, 52, 22), round));
+}
+
+// The last level's walls glow in every colour like stained glass at night. They are deep, because
+// the ghost house strips of its HUD row lie over dark floor.
+QColor rainbowWall(int x, int y) {
+    if (hashUnit(x, y, 35) > 0.993) {
+        return QColor(255, 255, 255);
+    }
+    const double hue = wrap(x + y, kPeriod) / static_cast<double>(kPeriod);
+    return deep(QColor::fromHsvF(hue, 0.8, 1.0).toRgb());
 }
 
 QColor digitalWall(int x, int y) {
-    const QColor base(16, 56, 34);
+    const QColor base = deep(QColor(18, 40, 40));
     if (x % 3 != 1) {
         return base;
     }
@@ -384,76 +457,71 @@ QColor digitalWall(int x, int y) {
     const double run = hashUnit(column, shifted / 5, 34);
     if (run > 0.55) {
         const int inRun = shifted % 5;
-        return inRun == 4 ? QColor(190, 255, 200) : scaled(QColor(50, 216, 96), 0.6 + 0.1 * inRun);
+        return deep(scaled(QColor(30, 90, 70), 0.75 + 0.08 * inRun));
     }
     return base;
-}
-
-QColor rainbowWall(int x, int y) {
-    if (hashUnit(x, y, 35) > 0.985) {
-        return QColor(255, 255, 255);
-    }
-    const double hue = wrap(x + y, kPeriod) / static_cast<double>(kPeriod);
-    return QColor::fromHsvF(static_cast<float>(hue), 0.5F, 0.95F).toRgb();
 }
 
 }  // namespace
 
 const std::array<TileTheme, 26>& tileThemes() {
-    // name, wall, lit, shadow, floor, house, house lit, house shadow, pill
+    // name, wall, lit, shadow, floor, house, house lit, house shadow, pill. A light wall's lit line
+    // is white or nearly; a deep wall's is its own colour a little lighter, and its floor nearly
+    // black, so that the dark wall still stands out from it.
     static const std::array<TileTheme, 26> themes = {{
-        {"classic blue", classicWall, QColor(150, 180, 255), QColor(12, 22, 96), QColor(6, 6, 22),
+        {"classic blue", classicWall, QColor(255, 255, 255), deep(QColor(12, 22, 96)), QColor(6, 6, 22),
          QColor(196, 116, 250), QColor(240, 200, 255), QColor(96, 40, 150), QColor(255, 196, 156)},
-        {"ochre brick", brickWall, QColor(255, 232, 180), QColor(100, 62, 16), QColor(28, 24, 22),
+        {"terracotta brick", brickWall, QColor(255, 255, 255), deep(QColor(120, 50, 30)), QColor(28, 24, 22),
          QColor(126, 126, 136), QColor(200, 200, 210), QColor(54, 54, 62), QColor(255, 242, 204)},
-        {"cobblestone", cobbleWall, QColor(222, 222, 228), QColor(30, 30, 34), QColor(18, 22, 30), QColor(176, 144, 92),
-         QColor(236, 210, 160), QColor(90, 66, 30), QColor(255, 220, 60)},
-        {"glacier ice", iceWall, QColor(255, 255, 255), QColor(48, 104, 156), QColor(8, 18, 48), QColor(84, 156, 220),
-         QColor(190, 226, 255), QColor(30, 70, 120), QColor(232, 250, 255)},
-        {"mossy forest", mossWall, QColor(170, 232, 120), QColor(16, 50, 12), QColor(20, 28, 14), QColor(140, 98, 56),
-         QColor(206, 166, 116), QColor(70, 44, 20), QColor(255, 240, 120)},
-        {"wooden planks", woodWall, QColor(232, 184, 122), QColor(40, 22, 10), QColor(30, 20, 14), QColor(92, 142, 92),
-         QColor(160, 210, 160), QColor(40, 74, 40), QColor(255, 236, 184)},
-        {"lava rock", lavaWall, QColor(168, 136, 124), QColor(18, 8, 8), QColor(24, 8, 6), QColor(250, 96, 10),
-         QColor(255, 200, 110), QColor(130, 30, 0), QColor(255, 224, 84)},
-        {"neon grid", neonWall, QColor(130, 255, 255), QColor(6, 0, 10), QColor(4, 4, 14), QColor(0, 196, 255),
-         QColor(190, 246, 255), QColor(0, 70, 130), QColor(0, 255, 222)},
-        {"desert sandstone", sandstoneWall, QColor(255, 234, 190), QColor(112, 74, 40), QColor(44, 30, 18),
+        {"cobblestone", cobbleWall, QColor(255, 255, 255), deep(QColor(30, 30, 34)), QColor(18, 22, 30),
+         QColor(176, 144, 92), QColor(236, 210, 160), QColor(90, 66, 30), QColor(255, 220, 60)},
+        {"glacier ice", iceWall, QColor(255, 255, 255), deep(QColor(48, 104, 156)), QColor(8, 18, 48),
+         QColor(84, 156, 220), QColor(190, 226, 255), QColor(30, 70, 120), QColor(232, 250, 255)},
+        {"mossy forest", mossWall, QColor(58, 72, 26), QColor(4, 8, 0), QColor(4, 3, 1),
+         QColor(140, 98, 56), QColor(206, 166, 116), QColor(70, 44, 20), QColor(255, 240, 120)},
+        {"birch planks", woodWall, QColor(255, 252, 240), deep(QColor(60, 34, 14)), QColor(30, 20, 14),
+         QColor(92, 142, 92), QColor(160, 210, 160), QColor(40, 74, 40), QColor(255, 236, 184)},
+        {"lava rock", lavaWall, QColor(72, 56, 52), QColor(6, 2, 2), QColor(3, 1, 1),
+         QColor(250, 96, 10), QColor(255, 200, 110), QColor(130, 30, 0), QColor(255, 224, 84)},
+        {"neon grid", neonWall, QColor(70, 56, 96), QColor(4, 0, 8), QColor(2, 2, 4),
+         QColor(0, 196, 255), QColor(190, 246, 255), QColor(0, 70, 130), QColor(0, 255, 222)},
+        {"desert sandstone", sandstoneWall, QColor(255, 252, 236), deep(QColor(112, 74, 40)), QColor(44, 30, 18),
          QColor(104, 162, 172), QColor(180, 226, 232), QColor(40, 86, 94), QColor(255, 255, 240)},
-        {"white marble", marbleWall, QColor(255, 255, 255), QColor(104, 106, 118), QColor(18, 30, 24),
+        {"white marble", marbleWall, QColor(255, 255, 255), deep(QColor(104, 106, 118)), QColor(18, 30, 24),
          QColor(196, 162, 86), QColor(246, 222, 150), QColor(110, 84, 30), QColor(255, 210, 80)},
-        {"circuit board", circuitWall, QColor(110, 220, 140), QColor(4, 36, 18), QColor(4, 14, 10), QColor(66, 66, 78),
-         QColor(150, 150, 166), QColor(26, 26, 32), QColor(214, 222, 232)},
-        {"amethyst", amethystWall, QColor(236, 196, 255), QColor(46, 12, 74), QColor(16, 6, 24), QColor(76, 196, 176),
-         QColor(170, 244, 230), QColor(24, 100, 88), QColor(255, 170, 230)},
-        {"gold plates", goldWall, QColor(255, 246, 190), QColor(104, 72, 14), QColor(42, 10, 16), QColor(150, 34, 46),
-         QColor(230, 120, 130), QColor(70, 10, 18), QColor(255, 255, 255)},
-        {"ocean waves", oceanWall, QColor(160, 244, 255), QColor(4, 56, 76), QColor(4, 18, 40), QColor(238, 208, 148),
-         QColor(255, 240, 204), QColor(150, 114, 60), QColor(255, 148, 118)},
-        {"mint candy", candyWall, QColor(255, 255, 255), QColor(30, 110, 80), QColor(46, 26, 18), QColor(240, 130, 176),
-         QColor(255, 206, 226), QColor(150, 50, 96), QColor(255, 170, 206)},
-        {"steel tread plate", steelWall, QColor(236, 240, 248), QColor(52, 54, 62), QColor(20, 24, 32),
+        {"circuit board", circuitWall, QColor(50, 84, 56), QColor(2, 6, 2), QColor(2, 3, 2),
+         QColor(66, 66, 78), QColor(150, 150, 166), QColor(26, 26, 32), QColor(214, 222, 232)},
+        {"amethyst", amethystWall, QColor(255, 255, 255), deep(QColor(70, 20, 110)), QColor(16, 6, 24),
+         QColor(76, 196, 176), QColor(170, 244, 230), QColor(24, 100, 88), QColor(255, 170, 230)},
+        {"gold plates", goldWall, QColor(255, 255, 240), deep(QColor(104, 72, 14)), QColor(42, 10, 16),
+         QColor(150, 34, 46), QColor(230, 120, 130), QColor(70, 10, 18), QColor(255, 255, 255)},
+        {"ocean waves", oceanWall, QColor(255, 255, 255), deep(QColor(4, 70, 80)), QColor(4, 18, 40),
+         QColor(238, 208, 148), QColor(255, 240, 204), QColor(150, 114, 60), QColor(255, 148, 118)},
+        {"candy stripes", candyWall, QColor(255, 255, 255), deep(QColor(150, 50, 96)), QColor(46, 26, 18),
+         QColor(120, 210, 170), QColor(200, 250, 226), QColor(40, 110, 80), QColor(255, 170, 206)},
+        {"steel tread plate", steelWall, QColor(255, 255, 255), deep(QColor(52, 54, 62)), QColor(20, 24, 32),
          QColor(236, 152, 20), QColor(255, 214, 130), QColor(130, 74, 0), QColor(255, 164, 44)},
-        {"honeycomb", honeyWall, QColor(255, 232, 150), QColor(110, 62, 0), QColor(36, 20, 6), QColor(96, 64, 32),
-         QColor(170, 130, 90), QColor(46, 28, 10), QColor(255, 250, 222)},
-        {"bamboo grove", bambooWall, QColor(220, 240, 150), QColor(48, 66, 14), QColor(22, 30, 10),
+        {"honeycomb", honeyWall, QColor(110, 76, 20), QColor(10, 4, 0), QColor(3, 2, 0),
+         QColor(150, 104, 52), QColor(220, 176, 120), QColor(76, 46, 14), QColor(255, 250, 222)},
+        {"bamboo grove", bambooWall, QColor(252, 255, 236), deep(QColor(48, 66, 14)), QColor(22, 30, 10),
          QColor(176, 114, 62), QColor(232, 180, 126), QColor(92, 54, 20), QColor(255, 255, 200)},
-        {"starry night", nightWall, QColor(136, 156, 240), QColor(8, 8, 44), QColor(2, 2, 10), QColor(206, 184, 84),
-         QColor(250, 236, 160), QColor(106, 88, 20), QColor(255, 255, 255)},
-        {"rusty iron", rustWall, QColor(232, 156, 104), QColor(60, 26, 8), QColor(8, 34, 40), QColor(72, 112, 124),
-         QColor(150, 192, 204), QColor(26, 52, 60), QColor(240, 250, 255)},
-        {"fresh snow", snowWall, QColor(255, 255, 255), QColor(120, 140, 184), QColor(20, 34, 72), QColor(200, 60, 60),
-         QColor(255, 150, 150), QColor(100, 16, 16), QColor(255, 220, 60)},
-        {"mosaic", mosaicWall, QColor(255, 255, 255), QColor(46, 46, 56), QColor(30, 30, 36), QColor(230, 198, 96),
-         QColor(255, 240, 180), QColor(130, 100, 30), QColor(255, 255, 255)},
-        {"toxic slime", toxicWall, QColor(216, 255, 150), QColor(34, 84, 0), QColor(26, 10, 36), QColor(172, 60, 204),
-         QColor(232, 160, 255), QColor(84, 16, 110), QColor(255, 120, 222)},
-        {"woven carpet", carpetWall, QColor(140, 222, 222), QColor(10, 44, 50), QColor(36, 28, 20), QColor(152, 42, 62),
-         QColor(230, 130, 150), QColor(76, 10, 26), QColor(255, 240, 200)},
-        {"digital rain", digitalWall, QColor(130, 255, 160), QColor(0, 42, 12), QColor(2, 8, 4), QColor(0, 140, 255),
-         QColor(140, 210, 255), QColor(0, 56, 120), QColor(130, 255, 130)},
-        {"rainbow finale", rainbowWall, QColor(255, 255, 255), QColor(64, 40, 96), QColor(12, 6, 28),
-         QColor(255, 214, 0), QColor(255, 246, 170), QColor(150, 110, 0), QColor(255, 255, 255)},
+        {"starry night", nightWall, QColor(56, 66, 150), QColor(2, 2, 12), QColor(0, 0, 3),
+         QColor(206, 184, 84), QColor(250, 236, 160), QColor(106, 88, 20), QColor(255, 255, 255)},
+        {"rusty iron", rustWall, QColor(104, 64, 44), QColor(10, 4, 2), QColor(2, 4, 4),
+         QColor(72, 112, 124), QColor(150, 192, 204), QColor(26, 52, 60), QColor(240, 250, 255)},
+        {"fresh snow", snowWall, QColor(255, 255, 255), deep(QColor(120, 140, 184)), QColor(20, 34, 72),
+         QColor(200, 60, 60), QColor(255, 150, 150), QColor(100, 16, 16), QColor(255, 220, 60)},
+        {"mosaic", mosaicWall, QColor(255, 255, 255), deep(QColor(46, 46, 56)), QColor(30, 30, 36),
+         QColor(230, 198, 96), QColor(255, 240, 180), QColor(130, 100, 30), QColor(255, 255, 255)},
+        {"toxic slime", toxicWall, QColor(250, 255, 230), deep(QColor(40, 90, 0)), QColor(26, 10, 36),
+         QColor(172, 60, 204), QColor(232, 160, 255), QColor(84, 16, 110), QColor(255, 120, 222)},
+        {"woven carpet", carpetWall, QColor(112, 66, 100), QColor(8, 2, 6), QColor(2, 2, 2),
+         QColor(40, 140, 150), QColor(130, 222, 222), QColor(10, 64, 70), QColor(255, 240, 200)},
+        {"digital rain", digitalWall, QColor(40, 96, 80), QColor(0, 6, 4), QColor(0, 0, 0),
+         QColor(0, 140, 255), QColor(140, 210, 255), QColor(0, 56, 120), QColor(130, 255, 130)},
+        // The ghost houses of the last level reach into the HUD row, so their strips are deep too.
+        {"rainbow finale", rainbowWall, QColor(96, 84, 120), QColor(4, 2, 8), QColor(2, 1, 6),
+         deep(QColor(255, 220, 0)), QColor(124, 106, 30), QColor(16, 12, 0), QColor(255, 255, 255)},
     }};
     return themes;
 }

@@ -104,21 +104,32 @@ QImage preview(int widthPx, int heightPx, const std::function<void(SpriteCanvas&
 SpritePair gameOverPicture(const Faces& faces) {
     SpriteCanvas canvas(900, 450);
     canvas.paint([&faces](QPainter& painter) {
-        // Two rows of pills frame the lettering like a corridor of the maze.
-        for (int i = 0; i < 27; ++i) {
-            const double x = 840.0 * i / 26.0 + 30.0;
-            drawSmallPill(painter, QPointF(x, 82.0), 5.0, QColor(255, 200, 160));
-            drawSmallPill(painter, QPointF(x, 306.0), 5.0, QColor(255, 200, 160));
-        }
+        // One sign laid over the maze: a dark panel with a drop shadow and a double border holds
+        // the words and the ghosts, so that nothing of the picture could pass for part of the
+        // level underneath. The HUD row and the maze's edges stay in view around it.
+        const QRectF panel(96.0, 62.0, 708.0, 350.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0));
+        painter.drawRoundedRect(panel.translated(9.0, 9.0), 22.0, 22.0);
+        QLinearGradient fill(0, panel.top(), 0, panel.bottom());
+        fill.setColorAt(0.0, QColor(26, 28, 84));
+        fill.setColorAt(1.0, QColor(8, 8, 30));
+        painter.setBrush(fill);
+        painter.setPen(QPen(QColor(46, 86, 236), 5.0));
+        painter.drawRoundedRect(panel, 22.0, 22.0);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(150, 180, 255), 2.0));
+        painter.drawRoundedRect(panel.adjusted(10.0, 10.0, -10.0, -10.0), 14.0, 14.0);
+
         const QPainterPath letters =
-            fitted(textPath(faces.bold, QStringLiteral("GAME OVER")), QRectF(70, 112, 760, 160));
+            fitted(textPath(faces.bold, QStringLiteral("GAME OVER")), QRectF(140, 96, 620, 150));
         drawLettering(painter, letters,
                       {QColor(255, 240, 110), QColor(255, 150, 26), QColor(214, 36, 20), QColor(40, 0, 12), 12.0,
                        QColor(112, 10, 22), 10});
         // The four ghosts that won, dancing under the words.
-        constexpr std::array<double, 4> xs = {285.0, 395.0, 505.0, 615.0};
+        constexpr std::array<double, 4> xs = {294.0, 398.0, 502.0, 606.0};
         for (int colour = 0; colour < 4; ++colour) {
-            drawGhostAt(painter, QPointF(xs[colour], 362.0), 80.0, colour, colour * 3, false);
+            drawGhostAt(painter, QPointF(xs[colour], 330.0), 76.0, colour, colour * 3, false);
         }
     });
     return canvas.toSpritePair();
@@ -209,9 +220,11 @@ QImage shadedFigurePreview() {
     });
 }
 
-QImage windowIcon() {
-    SpriteCanvas canvas(64, 64);
-    canvas.paint([](QPainter& painter) {
+QImage windowIcon(int sizePx) {
+    SpriteCanvas canvas(sizePx, sizePx);
+    canvas.paint([sizePx](QPainter& painter) {
+        const double scale = static_cast<double>(sizePx) / kWindowIconPx;
+        painter.scale(scale, scale);
         drawFigure(painter, QPointF(32.0, 32.0), 29.0, 1, 38.0, PlayerLook::Flat, playerColours());
     });
     return canvas.toTransparent();

@@ -24,7 +24,9 @@ QImage bigPillPreview();
 QImage flatFigurePreview();
 QImage shadedFigurePreview();
 
-// The window icon, 64 x 64 with transparency.
-QImage windowIcon();
+// The window icon with transparency: 64 x 64 among the game's pictures, other
+// sizes for the desktop's icon theme, all from the same drawing.
+inline constexpr int kWindowIconPx = 64;
+QImage windowIcon(int sizePx = kWindowIconPx);
 
 }  // namespace knuspolin::picturegen
