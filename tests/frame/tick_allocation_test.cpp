@@ -29,9 +29,8 @@
 #endif
 
 // This test puts its own counting allocator in place of the C library's and
-// of operator new: it has to name glibc's own functions, call malloc and free
-// and keep its counters where the replaced functions reach them.
-// NOLINTBEGIN(cppcoreguidelines-no-malloc,cppcoreguidelines-avoid-non-const-global-variables)
+// of operator new, so it calls malloc and free itself.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 namespace {
 
 std::atomic<bool> counting = false;
@@ -92,7 +91,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-// NOLINTEND(cppcoreguidelines-no-malloc,cppcoreguidelines-avoid-non-const-global-variables)
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace knuspolin {
 namespace {
