@@ -157,6 +157,21 @@ TEST_F(LevelSetUpTest, SeveralStartsAllWalkableAndTheLastWins) {
     EXPECT_EQ(game.player.walkable(1, 1), 1);
 }
 
+// A character outside the alphabet keeps its flag, gets no cell and is a
+// wall to everyone; a lower-case letter and a space are such characters.
+TEST_F(LevelSetUpTest, CharactersOutsideTheAlphabetAreWallsWithoutACell) {
+    const QString path = writeLevel("odd.lev", testing::gridToText(testing::gridFromText("YYYYYY\nYPx IY\nYYYYYY")));
+    ASSERT_EQ(game.setUpLevel(0, path), SetUpResult::Done);
+    for (const int col : {2, 3}) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(game.tileMap.showsCell(col, 1), 1);
+        EXPECT_EQ(game.tileMap.cell(col, 1), kNoCell);
+        EXPECT_EQ(game.player.walkable(col, 1), 0);
+        EXPECT_EQ(game.ghosts.mapCell(col, 1), kGhostWall);
+    }
+    EXPECT_EQ(game.pillsLeft, 1);
+}
+
 TEST(GhostStartDirection, RulesAreTriedInOrder) {
     struct Case {
         const char* what;
