@@ -11,6 +11,9 @@
 #   scripts/lint.sh [FILE...]   clang-tidy over these sources only
 set -euo pipefail
 cd "$(dirname "$0")/.."
+for tool in clang clang++ clang-format clang-tidy cmake ninja; do
+  command -v "$tool" >/dev/null || { echo "lint: $tool is missing; scripts/setup.sh installs it" >&2; exit 1; }
+done
 failed=0
 
 # 1. Layering.
