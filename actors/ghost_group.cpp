@@ -97,10 +97,12 @@ int GhostGroup::tick(Surface& surface, int move, PixelPos playerPosition, Random
         const SpritePair& sheet = g.frightened ? frightenedSheet_ : normal_;
         sheet.drawCell(surface, at.x, at.y, animFrame * kCellPx, (i % kColours) * kCellPx);
 
-        if (move) {
-            g.stepX += columnStep(g.direction);
-            g.stepY += rowStep(g.direction);
-        }
+        // A tick that does not move the ghosts tests no contact: the frames
+        // of a repaint or a sequence must not mark a ghost eaten that no
+        // contact was ever sent for.
+        if (!move) continue;
+        g.stepX += columnStep(g.direction);
+        g.stepY += rowStep(g.direction);
 
         const int gx = g.tileX * kTilePx + g.stepX * kUnitPx;
         const int gy = g.tileY * kTilePx + g.stepY * kUnitPx;

@@ -22,14 +22,6 @@ namespace {
 
 constexpr int kLastBuiltinLevelIndex = 25;
 
-// Only the letters a to z change, as the level notice shows a file's name.
-QString upperCaseAscii(QString text) {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return text;
-}
-
 }  // namespace
 
 void MainWindow::runCommand(int id) {
@@ -75,10 +67,7 @@ void MainWindow::toggleSound() {
     // In the hidden-menu mode there is no menu bar; the popup shows the
     // setting the next time it opens.
     if (QAction* item = menu_.actions.value(kCmdSound)) item->setChecked(on != 0);
-    {
-        std::scoped_lock lock(game_.stateMutex());
-        game_.setSound(on);
-    }
+    game_.setSound(on);
     writeSetting(services_.store, SettingId::Sound, on);
 }
 
@@ -99,50 +88,12 @@ void MainWindow::chooseLevelFile() {
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
 
     const QString path = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-    const QFileInfo file(path);
     // Also a refused file's folder is where the next pick starts.
-    lastLevelFolder_ = QDir::toNativeSeparators(file.absolutePath());
-    const QString caption = QStringLiteral("Fehler beim Öffnen der Datei");
-    const QString formatError = QStringLiteral("Die Datei \n\n%1\n\nentspricht nicht dem erwarteten Format.").arg(path);
-    if (file.suffix().compare(QLatin1String("lev"), Qt::CaseInsensitive) != 0) {
-        messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-    const QString openError = QStringLiteral("Die angegebene Datei \n\n%1\n\nkann nicht geöffnet werden.").arg(path);
-    // Only a regular file is opened: opening a pipe named x.lev waits for a
-    // writer, for ever.
-    if (QFile probe(path); !file.isFile() || !probe.open(QIODevice::ReadOnly)) {
-        messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-
-    cue(kClickCueId);
-    SetUpResult result = SetUpResult::Done;
-    {
-        std::scoped_lock lock(game_.stateMutex());
-        result = game_.setUpLevel(0, path);
-        if (result == SetUpResult::Done) {
-            game_.setLives(Game::kStartLives);
-            game_.setScore(0);
-        }
-    }
-    // The level stays as it was when the file went away meanwhile, or when
-    // it has no start tile for the figure.
-    if (result == SetUpResult::FileUnreadable) {
-        messageBox(openError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-    if (result != SetUpResult::Done) {
-        messageBox(formatError, caption, MessageIcon::Warning, MessageButtons::Ok);
-        return;
-    }
-    invalidate();
-    cue(kAttentionCueId);
-    messageBox(
-        QStringLiteral("Machen Sie sich bereit für das Level \n\n\t%1.").arg(upperCaseAscii(file.completeBaseName())),
-        QStringLiteral("User - Level"), MessageIcon::Warning, MessageButtons::Ok);
-    cue(kClickCueId);
+    lastLevelFolder_ = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    rules_.loadLevelFile(path);
 }
+
+void MainWindow::loadLevelFile(const QString& path) { rules_.loadLevelFile(path); }
 
 void MainWindow::enterPassword() {
     cue(kClickCueId);
@@ -164,11 +115,7 @@ void MainWindow::showHighscores() {
 void MainWindow::chooseAnimSpeed() {
     cue(kClickCueId);
     AnimSpeedDialog dialog(this, screen_, services_.store);
-    const int speed = runModal(dialog);
-    {
-        std::scoped_lock lock(game_.stateMutex());
-        game_.setAnimSpeed(speed);
-    }
+    game_.setAnimSpeed(runModal(dialog));
     cue(kClickCueId);
     game_.resume();
 }
@@ -179,11 +126,13 @@ void MainWindow::chooseAppearance() {
     AppearanceDialog dialog(this, screen_, services_.store);
     runModal(dialog);
     // Cancelled or not, the stored looks are the ones shown.
-    game_.setLarge(readSetting(services_.store, SettingId::PillSize));
-    game_.selectPlayerSprites(readSetting(services_.store, SettingId::ThreeD));
-    game_.repaint(Rect{0, 0, client.w, client.h});
-    cue(kClickCueId);
-    game_.resume();
+    game_.whenOwned([this, client] {
+        game_.setLarge(readSetting(services_.store, SettingId::PillSize));
+        game_.selectPlayerSprites(readSetting(services_.store, SettingId::ThreeD));
+        game_.repaint(Rect{0, 0, client.w, client.h});
+        cue(kClickCueId);
+        game_.resume();
+    });
 }
 
 void MainWindow::chooseIntelligence() {
@@ -193,12 +142,12 @@ void MainWindow::chooseIntelligence() {
         game_.resume();
         return;
     }
-    {
-        std::scoped_lock lock(game_.stateMutex());
+    game_.pause();
+    game_.whenOwned([this] {
         game_.setIntelligence(readSetting(services_.store, SettingId::Intelligence));
-    }
-    cue(kClickCueId);
-    game_.restartLevel();
+        cue(kClickCueId);
+        game_.restartLevel();
+    });
 }
 
 void MainWindow::chooseSpeed() {
@@ -206,11 +155,8 @@ void MainWindow::chooseSpeed() {
     SpeedDialog dialog(this, screen_, services_.store);
     const int delayMs = runModal(dialog);
     const int modeX = readSetting(services_.store, valueName(settingInfo(SettingId::ModeX)), 0);
-    {
-        std::scoped_lock lock(game_.stateMutex());
-        game_.setTickDelay(delayMs);
-        game_.setModeX(modeX);
-    }
+    game_.setTickDelay(delayMs);
+    game_.setModeX(modeX);
     cue(kClickCueId);
     if (modeX == 1) placeModeXWindow();
     game_.resume();

@@ -66,7 +66,7 @@ void writeDefaults(const FirstRun& run) {
         writeSetting(store, id, value);
         return value;
     };
-    std::scoped_lock lock(game.stateMutex());
+    const OwnedTurn turn = game.stateTurn();  // the game waits, paused, for its first steering key
     game.setAnimSpeed(write(SettingId::AnimSpeed));
     game.setIntelligence(write(SettingId::Intelligence));
     game.setLarge(write(SettingId::PillSize));

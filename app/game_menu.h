@@ -23,8 +23,6 @@ inline constexpr int kCmdIntelligence = 40010;
 inline constexpr int kCmdPassword = 40011;
 inline constexpr int kCmdHighscores = 40012;
 inline constexpr int kCmdSpeed = 40013;
-inline constexpr int kFirstCommand = kCmdExit;
-inline constexpr int kLastCommand = kCmdSpeed;
 
 // The four popups of the game's menu and their commands; each action carries
 // its command id as data and is named "action<id>".

@@ -38,37 +38,29 @@ constexpr qint64 kScreenRefreshMs = 16;
 
 const QString kTitle = QStringLiteral("Knuspolin");
 
-// What a key does in the window.
-enum class KeyAction { None, NewGameIfEnded, Pause, Steer };
-struct KeyCommand {
-    KeyAction action = KeyAction::None;
-    int direction = -1;
-};
-
-KeyCommand keyCommand(const QKeyEvent& event) {
+// The virtual-key code of a key of the keyboard table, or -1.
+int virtualKey(const QKeyEvent& event) {
     // Keys typed with Alt belong to the menu and the window manager.
-    if (event.modifiers() & Qt::AltModifier) return {};
-    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (event.modifiers() & Qt::AltModifier) return -1;
     switch (event.key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space: return {KeyAction::NewGameIfEnded};
-        case Qt::Key_Pause: return {KeyAction::Pause};
-        case Qt::Key_Left: return {KeyAction::Steer, kLeft};
-        case Qt::Key_Up: return {KeyAction::Steer, kUp};
-        case Qt::Key_Right: return {KeyAction::Steer, kRight};
-        case Qt::Key_Down: return {KeyAction::Steer, kDown};
+        case Qt::Key_Enter: return vk::kReturn;
+        case Qt::Key_Space: return vk::kSpace;
+        case Qt::Key_Pause: return vk::kPause;
+        case Qt::Key_Left: return vk::kLeft;
+        case Qt::Key_Up: return vk::kUp;
+        case Qt::Key_Right: return vk::kRight;
+        case Qt::Key_Down: return vk::kDown;
         default: break;
     }
-    if (!keypad) return {};
-    // 8, 4, 5 and 6 form an inverted T; 2 steers down as 5 does.
+    if (!(event.modifiers() & Qt::KeypadModifier)) return -1;
     switch (event.key()) {
-        case Qt::Key_2:
-        case Qt::Key_5: return {KeyAction::Steer, kDown};
-        case Qt::Key_4: return {KeyAction::Steer, kLeft};
-        case Qt::Key_6: return {KeyAction::Steer, kRight};
-        case Qt::Key_8: return {KeyAction::Steer, kUp};
-        default: return {};
+        case Qt::Key_2: return vk::kNumpad2;
+        case Qt::Key_4: return vk::kNumpad4;
+        case Qt::Key_5: return vk::kNumpad5;
+        case Qt::Key_6: return vk::kNumpad6;
+        case Qt::Key_8: return vk::kNumpad8;
+        default: return -1;
     }
 }
 
@@ -136,6 +128,9 @@ MainWindow::MainWindow(const ScreenMetrics& screen, WindowServices services, Win
     framePacer_.setTimerType(Qt::PreciseTimer);
     connect(&framePacer_, &QTimer::timeout, this, &MainWindow::showPacedFrames);
     qApp->installEventFilter(this);
+
+    // What the game thread hands over runs here, in the event loop.
+    game_.handOver().setWake([this] { fromOtherThreads_.post([this] { game_.handOver().runPending(); }); });
 }
 
 MainWindow::~MainWindow() {
@@ -199,11 +194,6 @@ void MainWindow::chooseSizeRule() {
 void MainWindow::destroyWindow() {
     if (destroyed_) return;
     destroyed_ = true;
-    {
-        std::scoped_lock lock(contactMutex_);
-        shuttingDown_ = true;
-    }
-    contactDone_.notify_all();
     if (created_) game_.shutDown();
 }
 
@@ -237,13 +227,7 @@ void MainWindow::paintClient(QPaintEvent* event) {
     if (presenter_.size() != Size{qRound(picture.width() * ratio), qRound(picture.height() * ratio)}) clientResized();
     // A paint of the whole client area rebuilds the frame from the game
     // state; a frame from the game thread is only shown.
-    if (recomposePending_ && created_ && !destroyed_) {
-        recomposePending_ = false;
-        presenter_.redrawAll();
-        inPaint_ = true;
-        game_.repaint(Rect{0, 0, picture.width(), picture.height()});
-        inPaint_ = false;
-    }
+    if (recomposePending_ && created_ && !destroyed_) recompose(picture.size());
     QPainter painter(canvas_);
     for (const QRect& r : QRegion(canvas_->rect()).subtracted(QRegion(picture))) {
         painter.fillRect(r, QColor::fromRgb(kBackground));
@@ -268,6 +252,26 @@ void MainWindow::paintClient(QPaintEvent* event) {
         QMetaObject::invokeMethod(
             this, [this] { showLevelOneNotice(); }, Qt::QueuedConnection);
     }
+}
+
+// The frame rebuilt from the game state, unless a tick runs: then the
+// picture stays as it is until the tick has ended and the window repaints.
+void MainWindow::recompose(QSize picture) {
+    const OwnedTurn turn = game_.stateTurn();
+    if (!turn) {
+        if (!std::exchange(recomposeDeferred_, true)) {
+            game_.whenOwned([this] {
+                recomposeDeferred_ = false;
+                invalidate();
+            });
+        }
+        return;
+    }
+    recomposePending_ = false;
+    presenter_.redrawAll();
+    inPaint_ = true;
+    game_.repaint(Rect{0, 0, picture.width(), picture.height()});
+    inPaint_ = false;
 }
 
 // What the last frames changed, in the client area, run of tiles by run of
@@ -324,7 +328,7 @@ void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
     }
     // One repaint at a time is asked for; frames that come meanwhile
     // add up in the presenter's picture.
-    if (!updatePosted_.exchange(true)) fromOtherThreads_.post([this] { showGameThreadFrames(); });
+    if (!updatePosted_.exchange(true)) game_.handOver().post([this] { showGameThreadFrames(); });
 }
 
 // The screen shows some 60 pictures a second, and the game thread ticks
@@ -356,7 +360,7 @@ void MainWindow::showPacedFrames() {
 
 void MainWindow::invalidate() {
     if (QThread::currentThread() != thread()) {
-        fromOtherThreads_.post([this] { invalidate(); });
+        game_.handOver().post([this] { invalidate(); });
         return;
     }
     recomposePending_ = true;
@@ -373,31 +377,6 @@ MessageAnswer MainWindow::messageBox(const QString& text, const QString& caption
     return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-void MainWindow::postLevelDone() {
-    if (shuttingDown_) return;
-    fromOtherThreads_.post([this] { handleLevelDone(); });
-}
-
-// The game thread waits here, inside its tick, until the window thread has
-// played the sequence for the contact, or until the window shuts down.
-void MainWindow::sendGhostContact(int collisionCode) {
-    std::unique_lock lock(contactMutex_);
-    if (shuttingDown_) return;
-    const int ticket = contactsServed_ + 1;
-    fromOtherThreads_.post([this, collisionCode] {
-        if (!destroyed_) handleGhostContact(collisionCode);
-        {
-            std::scoped_lock served(contactMutex_);
-            ++contactsServed_;
-        }
-        contactDone_.notify_all();
-    });
-    // In short slices: shut-down may begin from inside the handler itself.
-    while (contactsServed_ < ticket && !shuttingDown_ && game_.stopRequested == 0) {
-        contactDone_.wait_for(lock, std::chrono::milliseconds(20));
-    }
-}
-
 void MainWindow::pumpOneMessage() {
     if (pumping_) return;
     pumping_ = true;
@@ -410,20 +389,11 @@ void MainWindow::pumpOneMessage() {
     pumping_ = false;
 }
 
-// --- The private messages ---------------------------------------------------
-
-void MainWindow::handleLevelDone() {
-    if (!destroyed_) game_.handleLevelDone();
-}
-
-void MainWindow::handleGhostContact(int collisionCode) {
-    const bool dropping = dropSteeringKeys_;
-    dropSteeringKeys_ = true;
-    game_.handleGhostContact(collisionCode);
-    // Steering keys pressed during the sequence go with it: the level waits
-    // for a new one.
+void MainWindow::discardSteeringKeys() {
+    const bool dropping = std::exchange(dropSteeringKeys_, true);
+    QPointer<MainWindow> self(this);
     QCoreApplication::processEvents();
-    dropSteeringKeys_ = dropping;
+    if (self) dropSteeringKeys_ = dropping;
 }
 
 // --- The highscore dialogs --------------------------------------------------
@@ -441,20 +411,13 @@ QDate MainWindow::today() { return QDate::currentDate(); }
 // --- Keyboard, activation, closing ------------------------------------------
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const KeyCommand command = keyCommand(*event);
-    switch (command.action) {
-        case KeyAction::None: QMainWindow::keyPressEvent(event); return;
-        case KeyAction::NewGameIfEnded:
-            if (game_.gameEnded) {
-                QMetaObject::invokeMethod(
-                    this, [this] { runCommand(kCmdNewGame); }, Qt::QueuedConnection);
-            }
+    switch (rules_.keyDown(virtualKey(*event))) {
+        case KeyEffect::None: QMainWindow::keyPressEvent(event); return;
+        case KeyEffect::NewGameWanted:
+            QMetaObject::invokeMethod(
+                this, [this] { runCommand(kCmdNewGame); }, Qt::QueuedConnection);
             break;
-        case KeyAction::Pause: game_.pause(); break;
-        case KeyAction::Steer:
-            game_.requestDirection(command.direction);
-            game_.startPlay();
-            break;
+        case KeyEffect::Done: break;
     }
     event->accept();
 }
@@ -464,7 +427,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this) return false;
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast): the type was checked above
-    return keyCommand(*static_cast<QKeyEvent*>(event)).action == KeyAction::Steer;
+    return steeringDirection(virtualKey(*static_cast<QKeyEvent*>(event))) != -1;
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "app/game_menu.h"
 #include "app/window_thread_calls.h"
+#include "game/commands.h"
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "platform/clock.h"
@@ -19,9 +20,7 @@
 #include <QTimer>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 class QDialog;
 class QRegion;
@@ -65,7 +64,7 @@ enum class SizeRuleMode {
 // code reaches the screen. Frames
 // from the game thread land in a front buffer; the client area paints only
 // from there.
-class MainWindow final : public QMainWindow, public Shell, public HighscoreDialogs {
+class MainWindow final : public QMainWindow, public Shell, public HighscoreTable {
 public:
     static constexpr QRgb kBackground = 0xFF000080;  // RGB(0, 0, 128)
 
@@ -86,6 +85,9 @@ public:
     QWidget* client() const;
     // The menu commands, by id; ids outside 40001..40013 and 40003 do nothing.
     void runCommand(int id);
+    // "&Level laden" for a file already chosen: the level is set up as a new
+    // game with its notice, or refused with a message.
+    void loadLevelFile(const QString& path);
     // Mode X: a client area of exactly 900 x 450, centred on the screen.
     void placeModeXWindow();
     // The picture as the window shows it, for screenshots and tests.
@@ -97,14 +99,13 @@ public:
     void invalidate() override;
     MessageAnswer messageBox(const QString& text, const QString& caption, MessageIcon icon,
                              MessageButtons buttons) override;
-    void postLevelDone() override;
-    void sendGhostContact(int collisionCode) override;
-    void pumpOneMessage() override;
-
-    // HighscoreDialogs.
     QString askForName(int rank, int score) override;
-    void runHighscoreCommand() override;
     QDate today() override;
+    void pumpOneMessage() override;
+    void discardSteeringKeys() override;
+
+    // HighscoreTable.
+    void runHighscoreCommand() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -128,6 +129,7 @@ private:
 
     // Painting.
     void paintClient(QPaintEvent* event);
+    void recompose(QSize picture);
     void clientResized();
     QRect pictureRect() const;
     QRegion changedArea();
@@ -158,10 +160,6 @@ private:
     void clientMouseMove(QMouseEvent* event);
     void clientMouseRelease(QMouseEvent* event);
 
-    // The private messages.
-    void handleLevelDone();
-    void handleGhostContact(int collisionCode);
-
     // Commands (commands.cpp).
     void newGame();
     void toggleSound();
@@ -182,9 +180,10 @@ private:
     WindowServices services_;
     WindowOptions options_;
     Random windowRandom_;
-    // Before the game: it outlives the game thread, which posts to it.
+    // Before the game: it outlives the game thread, which wakes it.
     WindowThreadCalls fromOtherThreads_;
     Game game_;
+    WindowRules rules_{game_};
 
     Canvas* canvas_ = nullptr;
     GameMenu menu_;
@@ -198,6 +197,7 @@ private:
     bool closingByCommand_ = false;
     bool enforcingSize_ = false;
     bool recomposePending_ = true;
+    bool recomposeDeferred_ = false;
     bool inPaint_ = false;
     bool pumping_ = false;
     bool dropSteeringKeys_ = false;
@@ -224,12 +224,6 @@ private:
     std::atomic<int> clientWidth_ = 0;
     std::atomic<int> clientHeight_ = 0;
     std::atomic<bool> modeXStretches_ = false;
-
-    // The ghost-contact hand-over with the game thread.
-    std::mutex contactMutex_;
-    std::condition_variable contactDone_;
-    int contactsServed_ = 0;
-    std::atomic<bool> shuttingDown_ = false;
 };
 
 }  // namespace knuspolin

@@ -10,8 +10,8 @@ class QEvent;
 
 namespace knuspolin {
 
-// Calls from other threads (the game thread's frames, level-done and contact
-// messages, its cues) to be run on the window thread. The call waits in a
+// Calls from other threads (the wake-ups of the game's hand-over, the cues
+// of other threads) to be run on the window thread. The call waits in a
 // queue under our own lock, and Qt's event only wakes the window thread: so
 // ThreadSanitizer sees every hand-over, which it cannot in Qt's own queue
 // (Qt's locks are not instrumented). The wake-up event itself is made on the

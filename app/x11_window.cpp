@@ -59,8 +59,6 @@ xcb_window_t rootWindow(xcb_connection_t* c) {
 
 }  // namespace
 
-bool isX11() { return connection() != nullptr; }
-
 bool windowManagerRunning() {
     xcb_connection_t* c = connection();
     if (c == nullptr) return false;
@@ -146,7 +144,6 @@ bool canConnect() {
 
 #else
 
-bool isX11() { return false; }
 bool windowManagerRunning() { return false; }
 void addAspectHint(QWidget*, int) {}
 void showBorderWithoutCaption(QWidget*) {}

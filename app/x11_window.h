@@ -6,8 +6,6 @@ class QWidget;
 
 namespace knuspolin::x11 {
 
-// Whether Qt talks to an X server (the "xcb" platform).
-bool isX11();
 // Whether an EWMH window manager runs on the X server (_NET_SUPPORTING_WM_CHECK
 // on the root window). Without one, nobody honours size hints.
 bool windowManagerRunning();

@@ -51,11 +51,10 @@ void putValue(MemorySettingsStore& store, const QString& name, Bytes& in) {
     }
 }
 
-class AnsweringDialogs final : public HighscoreDialogs {
+class AnsweringShell final : public NullShell {
 public:
-    explicit AnsweringDialogs(QString name) : name_(std::move(name)) {}
+    explicit AnsweringShell(QString name) : name_(std::move(name)) {}
     QString askForName(int, int) override { return name_; }
-    void runHighscoreCommand() override {}
     QDate today() override { return QDate(2026, 12, 18); }
 
 private:
@@ -66,7 +65,6 @@ struct Fixture {
     VirtualClock clock;
     Random windowRandom;
     NullSoundPlayer sound;
-    NullShell shell;
 };
 // Lives until the process ends, as the application does: the fuzzer exits
 // without unwinding them.
@@ -111,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(settings.animSpeed >= 0 && settings.animSpeed <= 5);
     (void)readHighscoreTable(store);
 
-    AnsweringDialogs dialogs(in.text());
+    AnsweringShell shell(in.text());
     Fixture& f = fixture();
-    Game game(GameServices{f.clock, f.windowRandom, f.sound, f.shell, &store, &dialogs});
+    Game game(GameServices{f.clock, f.windowRandom, f.sound, shell, &store});
     applyStoredSettings(game, settings);
     check(game.pillAnimDelay >= 0 && game.pillAnimDelay <= 5);
     check(game.tickDelayMs >= 0 && game.tickDelayMs <= 50);

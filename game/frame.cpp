@@ -30,7 +30,8 @@ void Game::drawMazeTile(int col, int row) {
 }
 
 void Game::setLives(int count) {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     lives = count;
     drawLives();
 }
@@ -64,12 +65,13 @@ void Game::drawScore(Surface& surface) {
 }
 
 void Game::repaint(Rect rect) {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     const Size client = services_.shell.clientSize();
     // Only a paint of the whole window rebuilds the frame from the game
     // state; a partial paint and any paint after the game has ended show the
     // back buffer again, so the Game Over picture stays.
-    if (!gameEnded && rect == Rect{0, 0, client.w, client.h}) {
+    if (!gameEnded() && rect == Rect{0, 0, client.w, client.h}) {
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) drawMazeTile(col, row);
         }

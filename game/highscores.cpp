@@ -91,27 +91,28 @@ QString highscoreCongratulation(int rank, int score) {
 }
 
 int Game::recordHighscore() {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     SettingsStore& table = store();
     // The moved entries and the new one with its name reach the store in one
     // write, once the name is known.
     std::optional<SettingsWriteGroup> together(std::in_place, table);
     newEntryScore = score;
     newEntryRank = 0;
-    newEntryDate = highscoreDialogs().today().toString(QStringLiteral("d.M.yyyy"));
+    newEntryDate = services_.shell.today().toString(QStringLiteral("d.M.yyyy"));
 
     // A damaged store is left as it is: no entry is made in it.
     if (table.status() != StoreStatus::Unreadable) newEntryRank = enterScore(table, newEntryScore);
-    highscoreDialogs().highscoreChecked(newEntryRank);
+    highscoreTable().highscoreChecked(newEntryRank);
     if (newEntryRank == 0) return 0;
 
-    const QString typed = highscoreDialogs().askForName(newEntryRank, newEntryScore);
+    const QString typed = services_.shell.askForName(newEntryRank, newEntryScore);
     writeTextSetting(table, highscoreValueName(newEntryRank, HighscoreField::Name), storedHighscoreName(typed),
                      kNewNameBlockBytes);
     writeTextSetting(table, highscoreValueName(newEntryRank, HighscoreField::Datum), newEntryDate, kNewDateBlockBytes);
     together.reset();
     // The name is kept even when the window went away during its dialog.
-    if (!stopping()) highscoreDialogs().runHighscoreCommand();
+    if (!stopping()) highscoreTable().runHighscoreCommand();
     return newEntryRank;
 }
 

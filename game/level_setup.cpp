@@ -21,15 +21,14 @@ bool hasPlayerStart(const LevelGrid& grid) {
 }  // namespace
 
 SetUpResult Game::setUpLevel(int index, const QString& source) {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     const bool builtin = source.compare(kBuiltinSource, Qt::CaseInsensitive) == 0;
 
     // The new grid is read before anything changes, so that a level that
     // cannot be played leaves the current one as it was.
     std::optional<LevelFile> file;
-    if (builtin) {
-        if (!isBuiltinGridAuthored(index)) return SetUpResult::NotAuthored;
-    } else {
+    if (!builtin) {
         file = knuspolin::readLevelFile(source);
         if (!file) return SetUpResult::FileUnreadable;
         // Without a start tile the figure would keep its tile of the level
@@ -40,11 +39,11 @@ SetUpResult Game::setUpLevel(int index, const QString& source) {
 
     levelIndex = index;
     pillsLeft = 0;
-    gameEnded = 0;
     userLevelName = kBuiltinSource;
     userLevelPath.clear();
     if (levelIndex == 0) passwordEarned = 0;
-    levelStarted = 0;
+    changePhase(PhaseEvent::LevelSetUp);
+    ++levelTag_;
 
     // A user level shows one of the 26 tile sheets at random.
     loadTileSheet(builtin ? levelCatalogue()[index].tileSheetId
@@ -62,13 +61,6 @@ SetUpResult Game::setUpLevel(int index, const QString& source) {
     tileMap.clear();
     buildFromGrid();
     return SetUpResult::Done;
-}
-
-bool Game::readLevelFile(const QString& path) {
-    const std::optional<LevelFile> file = knuspolin::readLevelFile(path);
-    if (!file) return false;
-    takeUserLevel(path, file->grid);
-    return true;
 }
 
 void Game::takeUserLevel(const QString& path, const LevelGrid& userGrid) {

@@ -53,7 +53,8 @@ int passwordLevelIndex(const QString& typed) {
 }
 
 void Game::showNewPassword() {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     const int n = std::clamp(levelIndex + 1, 1, kLetters);
     const QString password = makePassword(n, services_.windowRandom);
     services_.shell.messageBox(QStringLiteral("Ihr neues Paßwort lautet: \n\n\t") + password +
@@ -64,16 +65,17 @@ void Game::showNewPassword() {
 
 void Game::startAtPasswordLevel(int index) {
     if (index < 0 || index >= kLetters) return;
-    std::scoped_lock lock(stateMutex_);
     pause();
-    clearPasswordEarned();
-    if (setUpLevel(index, kBuiltinSource) != SetUpResult::Done) return;
-    setLives(kStartLives);
-    setScore(0);
-    services_.shell.invalidate();
-    const QString number = QString::number(index + 1);
-    showLevelNotice(QStringLiteral("Machen Sie sich für Level ") + number + QStringLiteral(" bereit."),
-                    QStringLiteral("Level ") + number);
+    whenOwned([this, index] {
+        clearPasswordEarned();
+        if (setUpLevel(index, kBuiltinSource) != SetUpResult::Done) return;
+        setLives(kStartLives);
+        setScore(0);
+        services_.shell.invalidate();
+        const QString number = QString::number(index + 1);
+        showLevelNotice(QStringLiteral("Machen Sie sich für Level ") + number + QStringLiteral(" bereit."),
+                        QStringLiteral("Level ") + number);
+    });
 }
 
 }  // namespace knuspolin

@@ -9,7 +9,8 @@
 namespace knuspolin {
 
 void Game::loadPictures() {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     player.selectSprites(loadSpritePair(kPlayerFlatPaintId, kPlayerFlatMaskId));
     player.setBoostBarSprites(loadSpritePair(kBoostBarPaintId, kBoostBarMaskId));
     ghosts.setSprites(loadSpritePair(kGhostPaintId, kGhostMaskId),
@@ -27,13 +28,15 @@ void Game::loadPictures() {
 }
 
 void Game::setLarge(int large) {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     pillField.setStrip(large ? loadSpritePair(kBigLargePillPaintId, kBigLargePillMaskId)
                              : loadSpritePair(kLargePillPaintId, kLargePillMaskId));
 }
 
 void Game::selectPlayerSprites(int threeD) {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     player.selectSprites(threeD ? loadSpritePair(kPlayerShadedPaintId, kPlayerShadedMaskId)
                                 : loadSpritePair(kPlayerFlatPaintId, kPlayerFlatMaskId));
 }

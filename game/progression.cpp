@@ -5,6 +5,7 @@
 // lets the window handle messages; a sequence then stops drawing at once.
 #include "game/game.h"
 
+#include "game/commands.h"
 #include "maze/builtin_levels.h"
 #include "media/cue_catalogue.h"
 #include "media/picture_catalogue.h"
@@ -32,12 +33,8 @@ constexpr Rect kLifeIconCell{0, 0, 30, 30};
 const QString kUserLevelCaption = QStringLiteral("User - Level");
 const QString kFileErrorCaption = QStringLiteral("Fehler beim Öffnen der Datei");
 
-// Level names are upper-cased in place for the notices; only a to z change.
-void upperCaseInPlace(QString& text) {
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
-    }
-}
+// Level names are upper-cased in place for the notices.
+void upperCaseInPlace(QString& text) { text = upperCaseLetters(std::move(text)); }
 
 Rect clientRect(Shell& shell) {
     const Size client = shell.clientSize();
@@ -46,25 +43,27 @@ Rect clientRect(Shell& shell) {
 
 }  // namespace
 
-void Game::handleLevelDone() {
-    std::scoped_lock lock(stateMutex_);
+void Game::handleLevelDone(int level) {
     pause();
-    // A set-up since the message was posted (a new game, a password) has
-    // filled the level with pills again: the message is out of date.
-    if (stopping() || gameEnded || pillsLeft != 0) return;
-    completeLevel();
+    // Also when it has waited for another sequence: a set-up since (a new
+    // game, a password) has made the message out of date.
+    whenOwned([this, level] {
+        if (level == levelTag_ && !gameEnded()) completeLevel();
+    });
 }
 
-void Game::handleGhostContact(int collisionCode) {
-    std::scoped_lock lock(stateMutex_);
-    // Every contact comes from a tick of a started level; a set-up that the
-    // window thread ran before it got to the message has cleared levelStarted.
-    if (stopping() || !levelStarted || gameEnded) return;
-    if (collisionCode == GhostGroup::kCaught) {
-        loseLife();
-    } else {
-        eatGhost();
-    }
+void Game::handleGhostContact(int collisionCode, int level) {
+    // A set-up that the window thread ran before it got to the message has
+    // made it out of date.
+    if (stopping() || level != levelTag_ || gameEnded()) return;
+    const OwnedTurn turn = stateTurn();
+    runAsSequence([this, collisionCode] {
+        if (collisionCode == GhostGroup::kCaught) {
+            loseLife();
+        } else {
+            eatGhost();
+        }
+    });
 }
 
 void Game::showLevelNotice(const QString& text, const QString& caption) {
@@ -87,7 +86,8 @@ void Game::drawGameOverPicture() {
 }
 
 void Game::completeLevel() {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     pause();
     if (isUserLevel()) {
         // A user level stands alone: no highscore, no password, no next level.
@@ -98,7 +98,7 @@ void Game::completeLevel() {
                                        QStringLiteral("\n\n erfolgreich abgeschlossen."),
                                    kUserLevelCaption, MessageIcon::Warning);
         if (!stopping()) playCue(kClickCueId);
-        gameEnded = 1;
+        changePhase(PhaseEvent::UserLevelWon);
         return;
     }
 
@@ -106,8 +106,7 @@ void Game::completeLevel() {
     ++levelIndex;
     passwordEarned = 1;
     if (levelIndex == kBuiltinLevelCount) {
-        levelStarted = 0;
-        gameEnded = 1;
+        changePhase(PhaseEvent::GameOver);
         drawGameOverPicture();
         repaint(clientRect(services_.shell));  // only shows the back buffer: the game has ended
         playCue(kFinaleCueId);
@@ -130,45 +129,20 @@ void Game::completeLevel() {
 }
 
 void Game::loseLife() {
-    std::scoped_lock lock(stateMutex_);
-    levelStarted = 0;
-    pause();
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
+    changePhase(PhaseEvent::LifeLost);
     playCue(kCaughtCueId);
     Surface animation(kPlayfieldWidthPx, kPlayfieldHeightPx);
     const Rect client = clientRect(services_.shell);
-    Shell& shell = services_.shell;
-    Clock& clock = services_.clock;
 
-    // The figure shrinks where it was caught.
-    for (int h = 30; h >= 2; h -= 2) {
-        shell.pumpOneMessage();
-        if (stopping()) return;
-        drawScore(mazeDc);
-        animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, mazeDc, 0, 0);
-        ghosts.tick(animation, 0, player.position(), services_.windowRandom);
-        pillField.draw(animation, 0);
-        player.drawShrinking(animation, h);
-        stretchToWindow(animation);
-        if (!modeX) clock.sleepMs(kAnimationFrameMs);
-        stretchToWindow(animation);
-    }
-    clock.sleepMs(kDeathPauseMs);
+    shrinkFigure(animation);
+    if (stopping()) return;
+    services_.clock.sleepMs(kDeathPauseMs);
     ghosts.setFrightened(0);
 
     if (lives == 0) {
-        // Game over; the last shrinking frame stays under the picture.
-        playCue(kGameOverCueId);
-        backBufferDc.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, animation, 0, 0);
-        drawGameOverPicture();
-        gameEnded = 1;
-        repaint(client);
-        clock.sleepMs(kGameOverPauseMs);
-        recordHighscore();
-        if (stopping() || !passwordEarned) return;
-        clock.sleepMs(kGameOverPauseMs);
-        playCue(kAttentionCueId);
-        showNewPassword();
-        if (!stopping()) playCue(kAttentionCueId);
+        showGameOver(animation, client);
         return;
     }
 
@@ -181,33 +155,77 @@ void Game::loseLife() {
     --lives;
     repaint(client);  // the maze background now shows one icon fewer
 
-    // The lost icon shrinks one step right of the icons left.
+    takeLifeIcon(animation);
+    if (stopping()) return;
+    growFigureBack();
+    if (stopping()) return;
+    player.returnToStart();
+    repaint(clientRect(services_.shell));
+    services_.shell.discardSteeringKeys();
+}
+
+// The figure shrinks where it was caught.
+void Game::shrinkFigure(Surface& animation) {
+    for (int h = 30; h >= 2; h -= 2) {
+        services_.shell.pumpOneMessage();
+        if (stopping()) return;
+        drawScore(mazeDc);
+        animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, mazeDc, 0, 0);
+        ghosts.tick(animation, 0, player.position(), services_.windowRandom);
+        pillField.draw(animation, 0);
+        player.drawShrinking(animation, h);
+        stretchToWindow(animation);
+        if (!modeX) services_.clock.sleepMs(kAnimationFrameMs);
+        stretchToWindow(animation);
+    }
+}
+
+// No life was left: the last shrinking frame stays under the Game Over
+// picture, then the highscore check and, if one was earned, a password.
+void Game::showGameOver(Surface& animation, Rect client) {
+    playCue(kGameOverCueId);
+    backBufferDc.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, animation, 0, 0);
+    drawGameOverPicture();
+    changePhase(PhaseEvent::GameOver);
+    repaint(client);
+    services_.clock.sleepMs(kGameOverPauseMs);
+    recordHighscore();
+    if (stopping() || !passwordEarned) return;
+    services_.clock.sleepMs(kGameOverPauseMs);
+    playCue(kAttentionCueId);
+    showNewPassword();
+    if (!stopping()) playCue(kAttentionCueId);
+}
+
+// The lost icon shrinks one step right of the icons left.
+void Game::takeLifeIcon(Surface& animation) {
     const int lostIconX = std::min(lives, kMaxLifeIcons) * kLifeIconStepPx + kLifeIconsX;
     playCue(kLifeLostCueId);
     for (int k = 15; k >= 1; --k) {
-        shell.pumpOneMessage();
+        services_.shell.pumpOneMessage();
         if (stopping()) return;
         animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, backBufferDc, 0, 0);
         lifeIcon.drawScaled(animation, Rect{lostIconX + 15 - k, 15 - k, 2 * k, 2 * k}, kLifeIconCell);
         stretchToWindow(animation);
-        if (!modeX) clock.sleepMs(kAnimationFrameMs);
+        if (!modeX) services_.clock.sleepMs(kAnimationFrameMs);
     }
+}
 
-    // The figure grows back on its start tile.
+// The figure grows back on its start tile.
+void Game::growFigureBack() {
     playCue(kLifeGainedCueId);
     for (int k = 0; k < 15; ++k) {
-        shell.pumpOneMessage();
+        services_.shell.pumpOneMessage();
         if (stopping()) return;
         player.drawGrowing(backBufferDc, 2 * k + 2);
         stretchToWindow(backBufferDc);
-        if (!modeX) clock.sleepMs(kAnimationFrameMs);
+        if (!modeX) services_.clock.sleepMs(kAnimationFrameMs);
     }
-    player.returnToStart();
-    repaint(clientRect(shell));
 }
 
 void Game::eatGhost() {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     playCue(kGhostEatenCueId);
     Surface animation(kPlayfieldWidthPx, kPlayfieldHeightPx);
     const Rect client = clientRect(services_.shell);
@@ -231,9 +249,10 @@ void Game::eatGhost() {
 }
 
 void Game::restartLevel() {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     pause();
-    if (gameEnded) {
+    if (gameEnded()) {
         setLives(kStartLives);
         setScore(0);
         passwordEarned = 0;
@@ -277,10 +296,11 @@ void Game::returnToLevelOne() {
 }
 
 void Game::newGame() {
-    std::scoped_lock lock(stateMutex_);
     pause();
-    playCue(kClickCueId);
-    returnToLevelOne();
+    whenOwned([this] {
+        playCue(kClickCueId);
+        returnToLevelOne();
+    });
 }
 
 }  // namespace knuspolin

@@ -47,26 +47,32 @@ void Game::runGameThread() {
     Random gameRandom(clock.nowMs());
     std::uint32_t previousTickStart = clock.nowMs();
     while (!stopping()) {
-        if (paused) {
-            clock.sleepMs(kPausedPollMs);
+        if (paused()) {
+            clock.sleepMsUnless(kPausedPollMs, stopRequested);
             continue;
         }
         // Elapsed time as the 32-bit tick count gives it, wrapping included.
         const std::uint32_t now = clock.nowMs();
         if (now - previousTickStart <= static_cast<std::uint32_t>(tickDelayMs.load())) {
-            clock.sleepMs(kTickPollMs);
+            clock.sleepMsUnless(kTickPollMs, stopRequested);
             continue;
         }
-        if (runTick(gameRandom)) previousTickStart = now;
+        if (runTick(gameRandom)) {
+            previousTickStart = now;
+        } else if (!paused()) {
+            clock.sleepMsUnless(kTickPollMs, stopRequested);  // the window thread owns the state for a moment
+        }
     }
 }
 
 bool Game::runTick(Random& gameRandom) {
-    if (!stateMutex_.lockUnless(stopRequested)) return false;
-    std::unique_lock<StateLock> hold(stateMutex_, std::adopt_lock);
-    // The window thread may have paused the game while this thread waited
-    // for the lock.
-    if (paused || stopping()) return false;
+    if (paused() || stopping() || !ownership_.tryTake()) return false;
+    // The window thread may have paused the game meanwhile.
+    if (paused()) {
+        ownership_.release();
+        return false;
+    }
+    takeSteering();
     bool showOutput = true;
 
     backBufferDc.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, mazeDc, 0, 0);
@@ -79,35 +85,51 @@ bool Game::runTick(Random& gameRandom) {
 
     const TilePos entered = player.tick(backBufferDc, Player::kMove);
     if (isTile(entered)) reachTile(entered.col, entered.row, gameRandom);
-    // The last pill wins the level: a ghost that touches the figure in the
-    // same tick no longer counts, so completeLevel never meets a contact.
-    const bool levelCleared = isTile(entered) && pillsLeft == 0;
 
     const int contact = ghosts.tick(backBufferDc, 1, player.position(), gameRandom);
-    if (contact != GhostGroup::kNoContact && !levelCleared) {
+    // The last pill wins the level: a ghost that touches the figure in the
+    // same tick no longer counts, so completeLevel never meets a contact.
+    if (contact != GhostGroup::kNoContact && phase() != PlayPhase::LevelCleared) {
         // The window thread shows its own frames while it handles the contact.
         showOutput = false;
-        hold.unlock();
         if (!handOverContact(contact)) return true;
-        hold = std::unique_lock<StateLock>(stateMutex_, std::adopt_lock);
     }
 
     drawScore(backBufferDc);
     if (showOutput) showFrame(backBufferDc);
+    ownership_.release();
+    askForDeferredWork();
     return true;
 }
 
-// The state lock is let go while the window thread runs loseLife or eatGhost,
-// so that those and the paints they pump may use everything; this thread
-// takes it back afterwards, unless the game is shutting down (then it must
-// not wait for a lock the window thread may hold while it joins this thread).
+// A direction the window thread left while the previous tick ran: the same
+// as a turn requested between the two ticks.
+void Game::takeSteering() {
+    const int direction = steering_.exchange(-1);
+    if (direction != -1) player.requestDirection(direction);
+}
+
+// The state goes to the window thread with the contact, and comes back once
+// its handler has returned; unless the game is shutting down, when this
+// thread must neither wait for the window nor touch the state again.
 bool Game::handOverContact(int collisionCode) {
-    services_.shell.sendGhostContact(collisionCode);
-    return stateMutex_.lockUnless(stopRequested);
+    const GameMessage message{GameMessage::Kind::GhostContact, collisionCode, levelTag_};
+    if (onMessageSent) onMessageSent(message);
+    ownership_.release();
+    if (!handOver_.send([this, message] { handleGhostContact(message.collisionCode, message.level); }, stopRequested)) {
+        return false;
+    }
+    return ownership_.takeUnless(stopRequested);
+}
+
+// A command chosen while the tick ran waits for its end.
+void Game::askForDeferredWork() {
+    if (deferredWaiting_) handOver_.post([this] { runDeferredWork(); });
 }
 
 void Game::reachTile(int col, int row, Random& gameRandom) {
-    std::scoped_lock lock(stateMutex_);
+    const OwnedTurn turn = stateTurn();
+    expectOwned();
     const int level = std::clamp(intelligence, 1, 4);
 
     // The ghosts learn the new tile before its pills are handled.
@@ -134,9 +156,11 @@ void Game::reachTile(int col, int row, Random& gameRandom) {
     if (std::int64_t{score} >= std::int64_t{nextLifeStep} * level * kPointsPerLifeStep) grantExtraLife(gameRandom);
 
     if (pillsLeft == 0) {
-        pause();
-        services_.clock.sleepMs(kLevelDoneDelayMs);
-        services_.shell.postLevelDone();
+        changePhase(PhaseEvent::LastPillEaten);
+        services_.clock.sleepMsUnless(kLevelDoneDelayMs, stopRequested);
+        const GameMessage message{GameMessage::Kind::LevelDone, 0, levelTag_};
+        if (onMessageSent) onMessageSent(message);
+        handOver_.post([this, message] { handleLevelDone(message.level); });
     }
 }
 
@@ -159,7 +183,7 @@ void Game::grantExtraLife(Random& gameRandom) {
         animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, backBufferDc, 0, 0);
         lifeIcon.drawScaled(animation, Rect{x + inset, inset, 2 * k, 2 * k}, kLifeIconCell);
         stretchToWindow(animation);
-        services_.clock.sleepMs(kExtraLifeFrameMs);
+        services_.clock.sleepMsUnless(kExtraLifeFrameMs, stopRequested);
     }
     repaint(Rect{0, 0, client.w, client.h});
 }

@@ -13,6 +13,12 @@ public:
     // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
     virtual std::uint32_t nowMs() = 0;
     virtual void sleepMs(int ms) = 0;
+    // The same wait, cut short once stop is set: the game thread waits so,
+    // and a shut-down need not wait for it. Virtual time waits at once anyway.
+    virtual void sleepMsUnless(int ms, const std::atomic<int>& stop) {
+        (void)stop;
+        sleepMs(ms);
+    }
 };
 
 // Real time: the steady clock and real sleeps.
@@ -20,6 +26,7 @@ class SystemClock final : public Clock {
 public:
     std::uint32_t nowMs() override;
     void sleepMs(int ms) override;
+    void sleepMsUnless(int ms, const std::atomic<int>& stop) override;
 };
 
 // Virtual time: sleeping advances the clock at once. Safe to share between

@@ -21,8 +21,9 @@ public:
     MessageAnswer messageBox(const QString&, const QString&, MessageIcon, MessageButtons buttons) override {
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
-    void postLevelDone() override {}
-    void sendGhostContact(int) override {}
+    // No name is asked: an empty one is stored. The date is the system's.
+    QString askForName(int, int) override { return QString(); }
+    QDate today() override { return QDate::currentDate(); }
     void pumpOneMessage() override {}
 };
 

@@ -119,6 +119,19 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
+// Counts the paints a widget gets.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 // Creation, show and the level 1 notice answered.
 inline void createAndShow(MainWindow& window) {
     window.create();
@@ -137,12 +150,13 @@ inline ScreenMetrics testScreen(int width = 1280, int height = 1024) { return Sc
 class WindowFixture {
 public:
     explicit WindowFixture(ScreenMetrics screen = testScreen(), StoreStatus status = StoreStatus::Ready,
-                           bool watchSizeMove = false)
+                           bool watchSizeMove = false, bool realTime = false)
         : store(status) {
         WindowOptions options;
         options.nativeFileDialog = false;
         options.watchSizeMove = watchSizeMove;
-        window = std::make_unique<MainWindow>(screen, WindowServices{clock, sound, store, status == StoreStatus::New},
+        Clock& time = realTime ? static_cast<Clock&>(systemClock) : clock;
+        window = std::make_unique<MainWindow>(screen, WindowServices{time, sound, store, status == StoreStatus::New},
                                               options);
     }
     WindowFixture(const WindowFixture&) = delete;
@@ -159,6 +173,7 @@ public:
     Game& game() { return window->game(); }
 
     FastClock clock;
+    SystemClock systemClock;  // for the tests that measure the window's answers in real time
     RecordingSoundPlayer sound;
     MemorySettingsStore store;
     std::unique_ptr<MainWindow> window;

@@ -1,6 +1,7 @@
 // The thirteen menu commands as the player triggers them, with their dialogs
 // and boxes answered from the test.
 #include "app_test_support.h"
+#include "support/owned_state.h"
 
 #include "game/highscores.h"
 #include "game/passwords.h"
@@ -37,8 +38,8 @@ protected:
     }
     // A level that has been started, so that resume lets it run.
     void startLevel() {
-        std::scoped_lock lock(game().stateMutex());
-        game().levelStarted = 1;
+        game().startPlay();
+        game().pause();
     }
     void stopLevel() { game().pause(); }
     Game& game() { return f.game(); }
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(CommandTest, NewGameSetsUpLevelOneWithTwoLivesAndNoPoints) {
     {
-        std::scoped_lock lock(game().stateMutex());
+        testing::OwnedState owned(game());
         game().setUpLevel(4, Game::kBuiltinSource);
         game().score = 777;
         game().lives = 5;
@@ -64,8 +65,8 @@ TEST_F(CommandTest, NewGameSetsUpLevelOneWithTwoLivesAndNoPoints) {
     EXPECT_EQ(game().levelIndex, 0);
     EXPECT_EQ(game().lives, 2);
     EXPECT_EQ(game().score, 0);
-    EXPECT_EQ(game().paused.load(), 1);
-    EXPECT_EQ(game().levelStarted, 0);
+    EXPECT_EQ(game().paused(), 1);
+    EXPECT_EQ(game().levelStarted(), 0);
 }
 
 TEST_F(CommandTest, AboutClosesOnAMouseButtonOnlyAndResumes) {
@@ -84,7 +85,7 @@ TEST_F(CommandTest, AboutClosesOnAMouseButtonOnlyAndResumes) {
     EXPECT_EQ(answers.seen()[0].name, QStringLiteral("AboutDialog"));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(cues(), (std::vector<int>{kClick, kClick}));
-    EXPECT_EQ(game().paused.load(), 0);
+    EXPECT_EQ(game().paused(), 0);
     stopLevel();
 }
 
@@ -129,7 +130,7 @@ TEST_F(CommandTest, AnimationSpeedTakesThePositionHoweverTheDialogCloses) {
     EXPECT_EQ(f.store.readSetting(QStringLiteral("AnimSpeed")), 5);
     EXPECT_EQ(game().pillAnimDelay, 0);
     EXPECT_EQ(cues(), (std::vector<int>{kClick, kClick}));
-    EXPECT_EQ(game().paused.load(), 0);
+    EXPECT_EQ(game().paused(), 0);
     stopLevel();
 }
 
@@ -165,11 +166,11 @@ TEST_F(CommandTest, IntelligenceRestartsTheLevelOnlyAfterOk) {
     trigger(40010);
     EXPECT_FALSE(f.store.readSetting(QStringLiteral("Intelligenz")).has_value());
     EXPECT_EQ(cues(), (std::vector<int>{kClick}));
-    EXPECT_EQ(game().paused.load(), 0) << "cancelled: the level goes on";
+    EXPECT_EQ(game().paused(), 0) << "cancelled: the level goes on";
     stopLevel();
 
     {
-        std::scoped_lock lock(game().stateMutex());
+        testing::OwnedState owned(game());
         game().setUpLevel(2, Game::kBuiltinSource);
         game().score = 300;
         game().lives = 4;
@@ -193,7 +194,7 @@ TEST_F(CommandTest, IntelligenceRestartsTheLevelOnlyAfterOk) {
 
 TEST_F(CommandTest, PasswordRefusesBadCodesAndStartsAGoodOnesLevel) {
     {
-        std::scoped_lock lock(game().stateMutex());
+        testing::OwnedState owned(game());
         game().score = 900;
         game().lives = 0;
     }
@@ -285,7 +286,7 @@ TEST_F(CommandTest, SpeedIgnoresEscapeAndPlacesTheWindowForModeX) {
     EXPECT_EQ(f.store.readSetting(QStringLiteral("ModeX")), 1);
     EXPECT_EQ(game().tickDelayMs.load(), 1);
     EXPECT_EQ(game().isModeX(), 1);
-    EXPECT_EQ(game().paused.load(), 0);
+    EXPECT_EQ(game().paused(), 0);
     stopLevel();
     ASSERT_TRUE(waitFor([&] { return f.window->client()->size() == QSize(900, 450); }));
     const ScreenMetrics screen = f.window->screenMetrics();
@@ -374,7 +375,7 @@ TEST_F(LevelFileTest, RefusesOtherExtensionsButRemembersTheirFolder) {
     trigger(40006);
     ASSERT_EQ(startedIn.size(), 2);
     EXPECT_EQ(startedIn[1], QFileInfo(path).absolutePath());
-    EXPECT_EQ(game().paused.load(), 1);
+    EXPECT_EQ(game().paused(), 1);
 }
 
 // Game over: the caught player's last life, the name for the new entry and
@@ -382,10 +383,11 @@ TEST_F(LevelFileTest, RefusesOtherExtensionsButRemembersTheirFolder) {
 TEST_F(CommandTest, GameOverRecordsTheHighscoreWithTheNameTyped) {
     resetHighscores(f.store);
     {
-        std::scoped_lock lock(game().stateMutex());
+        testing::OwnedState owned(game());
         game().score = 2500;
         game().lives = 0;
-        game().levelStarted = 1;
+        game().startPlay();
+        game().pause();
     }
     QStringList table;
     bool nameDialogStayed = false;
@@ -404,8 +406,9 @@ TEST_F(CommandTest, GameOverRecordsTheHighscoreWithTheNameTyped) {
         clickChild(dialog, "okButton");
     });
     std::atomic<bool> returned = false;
+    const int level = game().levelTag();
     std::thread gameThread([&] {
-        f.window->sendGhostContact(1);
+        game().handOver().send([&] { game().handleGhostContact(1, level); }, game().stopRequested);
         returned = true;
     });
     const bool done = waitFor([&] { return returned.load(); }, 20000);
@@ -413,7 +416,7 @@ TEST_F(CommandTest, GameOverRecordsTheHighscoreWithTheNameTyped) {
     ASSERT_TRUE(done);
     EXPECT_TRUE(nameDialogStayed) << "the name dialog cannot be cancelled";
     EXPECT_EQ(table, (QStringList{" Bernd", "2500", " UNBEKANNT"}));
-    EXPECT_EQ(game().gameEnded, 1);
+    EXPECT_EQ(game().gameEnded(), 1);
     EXPECT_EQ(f.store.readTextSetting(QStringLiteral("Score1Name")), QStringLiteral(" Bernd"));
     const std::vector<int> heard = cues();
     EXPECT_NE(std::find(heard.begin(), heard.end(), kGameOverCueId), heard.end());

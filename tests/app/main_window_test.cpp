@@ -1,6 +1,7 @@
 // The main window as the player meets it: the level 1 notice, the keys, the
 // size rule, pausing around focus changes and menus, the hidden-menu mode.
 #include "app_test_support.h"
+#include "support/owned_state.h"
 
 #include "media/cue_catalogue.h"
 
@@ -30,7 +31,7 @@ TEST(MainWindowStart, ShowsTheLevelOneNoticeOnceAtTheFirstPaint) {
     EXPECT_EQ(notice.text, QStringLiteral("Machen Sie sich für Level 1 bereit."));
     EXPECT_EQ(notice.icon, QMessageBox::Warning);
     EXPECT_EQ(f.sound.cues(), (std::vector<int>{kAttentionCueId, kClickCueId}));
-    EXPECT_EQ(f.game().paused.load(), 1) << "the game waits for the first steering key";
+    EXPECT_EQ(f.game().paused(), 1) << "the game waits for the first steering key";
 
     // Later paints, a new size and a hide and show bring no second notice.
     f.window->client()->repaint();
@@ -80,26 +81,25 @@ TEST(MainWindowKeys, SteerPauseOrDoNothingAsTheKeyTableSays) {
         {Qt::Key_Clear, Qt::KeypadModifier, kNone},
     };
     for (const Case& c : cases) {
-        // The state lock keeps the game thread from ticking meanwhile.
-        std::scoped_lock lock(game.stateMutex());
+        // Owning the state keeps the game thread from ticking meanwhile.
+        testing::OwnedState owned(game);
         game.player.direction = kNone;
-        game.levelStarted = 0;
-        game.paused = 1;
+        game.changePhase(PhaseEvent::LevelSetUp);
         QTest::keyClick(f.window.get(), c.key, c.modifiers);
         const bool steers = c.direction != kNone;
         EXPECT_EQ(game.player.direction, c.direction) << c.key;
-        EXPECT_EQ(game.levelStarted, steers ? 1 : 0) << c.key;
-        EXPECT_EQ(game.paused.load(), steers ? 0 : 1) << c.key;
+        EXPECT_EQ(game.levelStarted(), steers ? 1 : 0) << c.key;
+        EXPECT_EQ(game.paused(), steers ? 0 : 1) << c.key;
         game.pause();
     }
 
     // Pause only pauses; the next steering key goes on.
-    std::scoped_lock lock(game.stateMutex());
+    testing::OwnedState owned(game);
     game.startPlay();
     QTest::keyClick(f.window.get(), Qt::Key_Pause);
-    EXPECT_EQ(game.paused.load(), 1);
+    EXPECT_EQ(game.paused(), 1);
     QTest::keyClick(f.window.get(), Qt::Key_Up);
-    EXPECT_EQ(game.paused.load(), 0);
+    EXPECT_EQ(game.paused(), 0);
     game.pause();
 }
 
@@ -115,8 +115,8 @@ TEST(MainWindowKeys, EnterAndSpaceStartANewGameOnlyOnceTheGameHasEnded) {
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
         {
-            std::scoped_lock lock(game.stateMutex());
-            game.gameEnded = 1;
+            testing::OwnedState owned(game);
+            game.changePhase(PhaseEvent::GameOver);
             game.score = 1234;
         }
         f.sound.clear();
@@ -124,25 +124,12 @@ TEST(MainWindowKeys, EnterAndSpaceStartANewGameOnlyOnceTheGameHasEnded) {
         QTest::keyClick(f.window.get(), key);
         ASSERT_TRUE(waitFor([&] { return answers.answersLeft() == 0 && !QApplication::activeModalWidget(); })) << key;
         EXPECT_EQ(answers.seen().back().caption, QStringLiteral("Level 1"));
-        EXPECT_EQ(game.gameEnded, 0);
+        EXPECT_EQ(game.gameEnded(), 0);
         EXPECT_EQ(game.score, 0);
         EXPECT_EQ(game.lives, 2);
         EXPECT_EQ(f.sound.cues(), (std::vector<int>{kClickCueId, kAttentionCueId, kClickCueId}));
     }
 }
-
-// Counts the paints a widget gets.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
-        return false;
-    }
-};
 
 // However fast the game thread ticks (here as fast as it can), its frames
 // are painted at most once a screen refresh; a paused game wakes the
@@ -153,7 +140,7 @@ TEST(MainWindowFrames, GameThreadFramesArePaintedAtMostOnceARefreshAndNotAtAllWh
     Game& game = f.game();
     {
         // No ghost: no contact sequence, whose frames are painted at once.
-        std::scoped_lock lock(game.stateMutex());
+        testing::OwnedState owned(game);
         game.ghosts.ghostCount = 0;
     }
     PaintCounter paints(f.window->client());
@@ -220,13 +207,13 @@ TEST(MainWindowPause, SizingAndMovingPauseAndModeXSizingIsNoticed) {
     ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
     QTest::qWait(400);  // the placement's own burst is over
     QTest::keyClick(f.window.get(), Qt::Key_Left);
-    ASSERT_EQ(game.paused.load(), 0);
+    ASSERT_EQ(game.paused(), 0);
 
     ModalAnswerer answers;
     answers.then(pressOk());
     f.window->move(f.window->pos() + QPoint(5, 5));
-    EXPECT_EQ(game.paused.load(), 1) << "moving pauses";
-    EXPECT_TRUE(waitFor([&] { return game.paused.load() == 0; })) << "and the end of the move resumes";
+    EXPECT_EQ(game.paused(), 1) << "moving pauses";
+    EXPECT_TRUE(waitFor([&] { return game.paused() == 0; })) << "and the end of the move resumes";
     EXPECT_TRUE(answers.seen().empty()) << "moving is no sizing";
 
     f.window->resize(f.window->width() + 60, f.window->height() + 30);
@@ -234,7 +221,7 @@ TEST(MainWindowPause, SizingAndMovingPauseAndModeXSizingIsNoticed) {
     ASSERT_TRUE(waitFor([&] { return answers.seen().size() == 1u && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(answers.seen()[0].caption, QStringLiteral("Hinweis: MODE X aktiviert."));
     EXPECT_EQ(answers.seen()[0].icon, QMessageBox::Information);
-    EXPECT_TRUE(waitFor([&] { return game.paused.load() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return game.paused() == 0; }));
     QTest::qWait(100);
     EXPECT_EQ(answers.seen().size(), 1u) << "once per attempt";
     game.pause();
@@ -247,19 +234,19 @@ TEST(MainWindowPause, FocusLossPausesAndComingBackDoesNotResume) {
     f.window->activateWindow();
     ASSERT_TRUE(waitFor([&] { return f.window->isActiveWindow(); }));
     QTest::keyClick(f.window.get(), Qt::Key_Left);
-    EXPECT_EQ(game.paused.load(), 0);
+    EXPECT_EQ(game.paused(), 0);
 
     QWidget other;
     other.resize(100, 100);
     other.show();
     other.activateWindow();
     ASSERT_TRUE(waitFor([&] { return !f.window->isActiveWindow(); }));
-    EXPECT_EQ(game.paused.load(), 1);
+    EXPECT_EQ(game.paused(), 1);
 
     f.window->activateWindow();
     ASSERT_TRUE(waitFor([&] { return f.window->isActiveWindow(); }));
     QTest::qWait(20);
-    EXPECT_EQ(game.paused.load(), 1);
+    EXPECT_EQ(game.paused(), 1);
 }
 
 TEST(MainWindowPause, AMenuPausesWhileItIsOpenAndResumesAStartedLevel) {
@@ -272,19 +259,19 @@ TEST(MainWindowPause, AMenuPausesWhileItIsOpenAndResumesAStartedLevel) {
     // Before the first steering key, closing the menu leaves the game waiting.
     menu->popup(f.window->mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
-    EXPECT_EQ(game.paused.load(), 1);
+    EXPECT_EQ(game.paused(), 1);
     menu->hide();
-    EXPECT_EQ(game.paused.load(), 1);
+    EXPECT_EQ(game.paused(), 1);
 
     QTest::keyClick(f.window.get(), Qt::Key_Right);
-    ASSERT_EQ(game.paused.load(), 0);
+    ASSERT_EQ(game.paused(), 0);
     f.sound.clear();
     menu->popup(f.window->mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
-    EXPECT_EQ(game.paused.load(), 1);
+    EXPECT_EQ(game.paused(), 1);
     EXPECT_EQ(f.sound.cues(), (std::vector<int>{kMenuSelectCueId})) << "the highlighted menu clicks";
     menu->hide();
-    EXPECT_EQ(game.paused.load(), 0);
+    EXPECT_EQ(game.paused(), 0);
     game.pause();
 }
 

@@ -15,7 +15,7 @@ protected:
 };
 
 TEST_F(GameTest, NewGameIsPausedWithTwoLivesAndSound) {
-    EXPECT_EQ(game.paused, 1);
+    EXPECT_EQ(game.paused(), 1);
     EXPECT_EQ(game.lives, 2);
     EXPECT_EQ(game.soundOn, 1);
     EXPECT_EQ(game.nextLifeStep, 1);
@@ -23,10 +23,10 @@ TEST_F(GameTest, NewGameIsPausedWithTwoLivesAndSound) {
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.userLevelName, "-");
     game.resume();
-    EXPECT_EQ(game.paused, 1) << "resume does nothing before the first steering key";
+    EXPECT_EQ(game.paused(), 1) << "resume does nothing before the first steering key";
     game.startPlay();
-    EXPECT_EQ(game.paused, 0);
-    EXPECT_EQ(game.levelStarted, 1);
+    EXPECT_EQ(game.paused(), 0);
+    EXPECT_EQ(game.levelStarted(), 1);
 }
 
 TEST_F(GameTest, CuesAreSilentWhileSoundIsOffExceptThroughPlayCueAlways) {
@@ -38,11 +38,11 @@ TEST_F(GameTest, CuesAreSilentWhileSoundIsOffExceptThroughPlayCueAlways) {
 }
 
 TEST_F(GameTest, EndedGameIsNeitherResumedNorStarted) {
-    game.gameEnded = 1;
+    game.changePhase(PhaseEvent::GameOver);
     game.startPlay();
-    EXPECT_EQ(game.paused, 1);
+    EXPECT_EQ(game.paused(), 1);
     game.resume();
-    EXPECT_EQ(game.paused, 1);
+    EXPECT_EQ(game.paused(), 1);
 }
 
 TEST_F(GameTest, Setters) {
@@ -70,21 +70,23 @@ TEST_F(GameTest, Setters) {
     EXPECT_EQ(game.passwordEarned, 0);
 }
 
-// Steering from the window thread while another thread moves the figure
-// under the state lock: run under ThreadSanitizer, this shows no race.
-TEST_F(GameTest, SteeringIsSerialisedWithTheTick) {
+// Steering from the window thread while another thread owns the state and
+// moves the figure: the key goes into the mailbox then, to the figure
+// between ticks. Run under ThreadSanitizer, this shows no race.
+TEST_F(GameTest, SteeringNeverMeetsTheTick) {
     ASSERT_EQ(game.setUpLevel(0, "-"), SetUpResult::Done);
     std::atomic<bool> done = false;
     std::thread ticker([&] {
         Surface frame(900, 450);
         for (int i = 0; i < 2000; ++i) {
-            std::scoped_lock lock(game.stateMutex());
+            while (!game.ownership().tryTake()) std::this_thread::yield();
             game.player.tick(frame, Player::kMove);
+            game.ownership().release();
         }
         done = true;
     });
     const int headings[] = {kLeft, kUp, kRight, kDown};
-    for (int i = 0; !done; ++i) game.requestDirection(headings[i % 4]);
+    for (int i = 0; !done; ++i) game.steer(headings[i % 4]);
     ticker.join();
     EXPECT_GE(game.player.tileX, 0);
 }

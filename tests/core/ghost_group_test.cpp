@@ -43,14 +43,26 @@ TEST_F(GhostGroupTest, LaterGhostDecidesTheCollisionCode) {
     ghosts.addGhost(10, 5, kNone);
     const PixelPos player{300, 150};
     ghosts.ghost(1).frightened = 1;
-    EXPECT_EQ(tick(0, player), GhostGroup::kGhostTouched) << "caught by 0, then 1 is eaten";
+    EXPECT_EQ(tick(1, player), GhostGroup::kGhostTouched) << "caught by 0, then 1 is eaten";
     EXPECT_EQ(ghosts.eatenGhost, 1);
 
     ghosts.eatenGhost = -1;
     ghosts.ghost(0).frightened = 1;
     ghosts.ghost(1).frightened = 0;
-    EXPECT_EQ(tick(0, player), GhostGroup::kCaught);
+    EXPECT_EQ(tick(1, player), GhostGroup::kCaught);
     EXPECT_EQ(ghosts.eatenGhost, 0) << "the frightened one is still remembered";
+}
+
+// The frames of a repaint or a sequence draw the ghosts without moving them,
+// and mark none eaten: no contact is sent for them.
+TEST_F(GhostGroupTest, ADrawOnlyTickTestsNoContact) {
+    ghosts.addGhost(10, 5, kNone);
+    ghosts.addGhost(10, 5, kNone);
+    ghosts.ghost(1).frightened = 1;
+    EXPECT_EQ(tick(0, PixelPos{300, 150}), GhostGroup::kNoContact);
+    EXPECT_EQ(ghosts.eatenGhost, -1);
+    EXPECT_EQ(tick(1, PixelPos{300, 150}), GhostGroup::kGhostTouched) << "a moving tick still eats it";
+    EXPECT_EQ(ghosts.eatenGhost, 1);
 }
 
 TEST_F(GhostGroupTest, FrightEndsInTheHundredAndSeventyFifthMovingTick) {

@@ -95,15 +95,14 @@ TEST_F(LevelSetUpTest, PerLevelStateIsResetAndPasswordEarnedOnlyOnLevelOne) {
     };
     for (const Case c : {Case{0, 0}, Case{17, 1}}) {
         game.passwordEarned = 1;
-        game.gameEnded = 1;
-        game.levelStarted = 1;
-        game.paused = 1;
+        game.startPlay();
+        game.changePhase(PhaseEvent::UserLevelWon);  // ended, started, paused
         game.pillField.eatAt(2, 1);
         ASSERT_EQ(game.setUpLevel(c.index, "-"), SetUpResult::Done);
         EXPECT_EQ(game.passwordEarned, c.passwordEarnedAfter) << "level index " << c.index;
-        EXPECT_EQ(game.gameEnded, 0);
-        EXPECT_EQ(game.levelStarted, 0);
-        EXPECT_EQ(game.paused, 1) << "set-up does not touch paused";
+        EXPECT_EQ(game.gameEnded(), 0);
+        EXPECT_EQ(game.levelStarted(), 0);
+        EXPECT_EQ(game.paused(), 1) << "a set-up level waits for its first steering key";
         EXPECT_EQ(game.levelIndex, c.index);
         EXPECT_EQ(game.pillField.frame(), 0);
         for (int i = 0; i < PillField::kCapacity; ++i) EXPECT_EQ(game.pillField.present(i), 1);

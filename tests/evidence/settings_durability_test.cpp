@@ -12,6 +12,7 @@
 #include "support/environment_count.h"
 #include "support/watchdog.h"
 #include "tests/evidence/evidence_support.h"
+#include "tests/support/owned_state.h"
 
 #include <gtest/gtest.h>
 
@@ -320,7 +321,7 @@ TEST_F(DamagedSettings, AHighscoreEntryReachesTheFileWholeOnceItsNameIsKnown) {
         }
     });
     {
-        std::scoped_lock lock(game.window->game().stateMutex());
+        testing::OwnedState owned(game.window->game());
         game.window->game().score = 6000;
     }
     QTimer::singleShot(0, [&] { game.window->game().recordHighscore(); });

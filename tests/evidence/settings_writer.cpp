@@ -17,6 +17,7 @@
 #include "game/settings.h"
 #include "platform/null_services.h"
 #include "tests/evidence/evidence_support.h"
+#include "tests/support/owned_state.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ private:
             case Operation::GameOver: {
                 Game& game = window_->game();
                 {
-                    std::scoped_lock lock(game.stateMutex());
+                    testing::OwnedState owned(game);
                     game.score = pick(1, 200000);
                 }
                 game.recordHighscore();

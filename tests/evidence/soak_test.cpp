@@ -137,7 +137,7 @@ public:
 
     // The direction to press in this frame, or -1 for none.
     int next(const Game& game) {
-        if (frameUntilKey_-- > 0 && !game.paused) return kNone;
+        if (frameUntilKey_-- > 0 && !game.paused()) return kNone;
         frameUntilKey_ = pick(0, 1);
         if (pick(0, 99) < 2) return pick(kLeft, kDown);
         return bestWay(game);
@@ -299,7 +299,7 @@ void soakLevel(int level, int intelligence, long ticks, bool patient, Steering& 
         const int livesBefore = game.lives;
         bool newGame = false;
 
-        if (game.gameEnded) {
+        if (game.gameEnded()) {
             if (steering.chance(50)) {
                 simulator = makeSimulator();
                 ASSERT_TRUE(simulator->setUp(error)) << error;
@@ -316,8 +316,7 @@ void soakLevel(int level, int intelligence, long ticks, bool patient, Steering& 
             ASSERT_EQ(game.lives, Game::kStartLives);
         } else if (const int d = steering.next(game); d != kNone) {
             // A steering key as the window's keyboard handler takes it.
-            game.requestDirection(d);
-            game.startPlay();
+            game.steer(d);
         } else if (steering.chance(1)) {
             game.pause();
         }
@@ -339,7 +338,7 @@ void soakLevel(int level, int intelligence, long ticks, bool patient, Steering& 
 
         // A cleared level is over within its frame: a built-in level in play
         // always has pills left.
-        if (!game.gameEnded) {
+        if (!game.gameEnded()) {
             ASSERT_GT(game.pillsLeft, 0) << "a cleared level did not move on";
         }
         if (game.levelIndex != levelBefore && !newGame) {
@@ -348,18 +347,18 @@ void soakLevel(int level, int intelligence, long ticks, bool patient, Steering& 
             if (game.levelIndex < kBuiltinLevelCount) {
                 ++counts.levelsCleared;
                 ASSERT_EQ(game.pillsLeft, pillsOfNewLevel(game.levelIndex));
-                ASSERT_EQ(game.levelStarted, 0) << "the next level waits for a key";
-                ASSERT_EQ(game.paused.load(), 1);
+                ASSERT_EQ(game.levelStarted(), 0) << "the next level waits for a key";
+                ASSERT_EQ(game.paused(), 1);
                 ASSERT_EQ(game.passwordEarned, 1);
                 ASSERT_TRUE(sawEvent(record, "box Knuspolin: Level " + std::to_string(game.levelIndex + 1)));
             } else {
                 ++counts.finales;
-                ASSERT_EQ(game.gameEnded, 1) << "the finale ends the game";
+                ASSERT_EQ(game.gameEnded(), 1) << "the finale ends the game";
             }
         }
 
         // Every end of a game ranks its score, as the table says it must.
-        if (game.gameEnded) {
+        if (game.gameEnded()) {
             const int rank = highscoreRankIn(record);
             ASSERT_GE(rank, 0) << "a game over without a highscore check";
             ASSERT_EQ(rank, table.enter(game.score)) << "score " << game.score;
@@ -380,7 +379,6 @@ TEST(Soak, EveryLevelAtEveryIntelligenceKeepsTheGameWhole) {
     Steering steering(20261218);
     SoakCounts counts;
     for (int level = 1; level <= kBuiltinLevelCount; ++level) {
-        if (!isBuiltinGridAuthored(level - 1)) continue;
         for (int intelligence = 1; intelligence <= 4; ++intelligence) {
             // The patient half gets three quarters of the ticks: clearing a
             // big level takes some 4000.

@@ -207,7 +207,7 @@ private:
 
         if (modalOpen()) ++counts_.closedInModal;
         // A death or ghost-eaten sequence holds the game state while it plays.
-        if (window_->game().stateMutex().heldByThisThread()) ++counts_.closedInSequence;
+        if (window_->game().ownedHere()) ++counts_.closedInSequence;
         window_->close();
     }
 
@@ -220,7 +220,7 @@ private:
         ++counts_.actions;
         // A sequence that takes messages while it plays (the figure caught)
         // holds the game state meanwhile.
-        const bool inSequence = window_->game().stateMutex().heldByThisThread();
+        const bool inSequence = window_->game().ownedHere();
         if (sinceStart_.elapsed() >= closeAfterMs_ || (closeInSequence_ && inSequence)) {
             closeWindow();
             reentered_ = false;

@@ -174,7 +174,7 @@ TEST_F(FrameTest, OnlyAWholeWindowPaintWhilePlayingRecomposes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shell.client = c.client;
-        game.gameEnded = c.gameEnded;
+        game.changePhase(c.gameEnded ? PhaseEvent::GameOver : PhaseEvent::LevelSetUp);
         game.mazeDc.fill(kMarker);
         game.backBufferDc.fill(kMarker + 1);
         shell.presented.clear();

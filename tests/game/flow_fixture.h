@@ -25,7 +25,7 @@ inline constexpr std::string_view kStandingFigure =
 class FlowTest : public ::testing::Test {
 protected:
     FlowTest() {
-        platform.shell.game = &game;
+        platform.attach(game);
         game.loadPictures();
         game.setIntelligence(3);
     }
@@ -47,10 +47,7 @@ protected:
         platform.log.clear();
         platform.shell.boxes.clear();
     }
-    void steer(int direction) {
-        game.requestDirection(direction);
-        game.startPlay();
-    }
+    void steer(int direction) { game.steer(direction); }
     // Runs ticks until one logs the event, at most limit of them; true when it did.
     bool tickUntil(const std::string& event, int limit = 500) {
         for (int i = 0; i < limit; ++i) {

@@ -3,6 +3,7 @@
 
 #include "game/highscores.h"
 #include "game/settings.h"
+#include "platform/null_services.h"
 
 namespace knuspolin {
 namespace {
@@ -89,18 +90,17 @@ TEST_F(HighscoreTest, ANewFifthEntryWritesOnlyItsPointsBeforeTheNameIsAsked) {
     fillTable({900, 700, 500, 300, 100});
     const int writesBefore = platform.store.writes();
     int writesAtDialog = -1;
-    struct Counting final : public HighscoreDialogs {
+    struct Counting final : public NullShell {
         std::function<void()> atName;
         QString askForName(int, int) override {
             atName();
             return QStringLiteral("X");
         }
-        void runHighscoreCommand() override {}
         QDate today() override { return QDate(2024, 12, 24); }
-    } dialogs;
-    dialogs.atName = [&] { writesAtDialog = platform.store.writes(); };
+    } shell;
+    shell.atName = [&] { writesAtDialog = platform.store.writes(); };
     Game other(
-        GameServices{platform.clock, platform.windowRandom, platform.sound, platform.shell, &platform.store, &dialogs});
+        GameServices{platform.clock, platform.windowRandom, platform.sound, shell, &platform.store, &platform.dialogs});
     other.score = 200;
     EXPECT_EQ(other.recordHighscore(), 5);
     EXPECT_EQ(writesAtDialog - writesBefore, 1);
@@ -131,7 +131,7 @@ TEST_F(HighscoreTest, NamesAreStoredWithTheirLeadingSpaceUpToTheirLength) {
     for (const NameCase& c : cases) {
         EXPECT_EQ(storedHighscoreName(c.typed), c.stored);
         resetHighscores(platform.store);
-        platform.dialogs.name = c.typed;
+        platform.shell.name = c.typed;
         record(50);
         EXPECT_EQ(readHighscore(platform.store, 1).name, c.stored);
     }

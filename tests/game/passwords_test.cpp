@@ -80,8 +80,8 @@ TEST_F(FlowTest, APasswordStartsANewGameAtItsLevel) {
     EXPECT_EQ(game.lives, 2);
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.passwordEarned, 0);
-    EXPECT_EQ(game.paused, 1);
-    EXPECT_EQ(game.levelStarted, 0);
+    EXPECT_EQ(game.paused(), 1);
+    EXPECT_EQ(game.levelStarted(), 0);
 }
 
 TEST_F(FlowTest, AGameOverAfterAPasswordStartShowsNoPasswordUntilALevelIsDone) {

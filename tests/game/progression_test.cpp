@@ -49,8 +49,8 @@ TEST_P(NextLevelTest, CompletingABuiltinLevelSetsUpTheNextWithItsNotice) {
     EXPECT_EQ(game.lives, 4);
     EXPECT_EQ(game.score, 1234);
     EXPECT_EQ(game.passwordEarned, 1);
-    EXPECT_EQ(game.paused, 1);
-    EXPECT_EQ(game.levelStarted, 0);
+    EXPECT_EQ(game.paused(), 1);
+    EXPECT_EQ(game.levelStarted(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,8 +72,8 @@ TEST_F(FlowTest, TheFinaleWaitsForItsCueAndChecksTheHighscoreWithoutAPassword) {
                                                "name 1 900", "highscore table"}));
     EXPECT_EQ(platform.shell.boxes.at(0).text, kFinaleText);
     EXPECT_EQ(game.levelIndex, 26);
-    EXPECT_EQ(game.gameEnded, 1);
-    EXPECT_EQ(game.levelStarted, 0);
+    EXPECT_EQ(game.gameEnded(), 1);
+    EXPECT_EQ(game.levelStarted(), 0);
     EXPECT_EQ(platform.dialogs.checks, std::vector<int>{1});
 }
 
@@ -93,7 +93,7 @@ TEST_F(FlowTest, CompletingAUserLevelEndsTheGameWithItsNameInUpperCase) {
     EXPECT_EQ(platform.shell.boxes.at(0).text,
               QStringLiteral("Sie haben das Level \n\n\tTEST\n\n erfolgreich abgeschlossen."));
     EXPECT_EQ(game.userLevelName, "TEST");
-    EXPECT_EQ(game.gameEnded, 1);
+    EXPECT_EQ(game.gameEnded(), 1);
     EXPECT_EQ(game.passwordEarned, 0);
     EXPECT_TRUE(platform.dialogs.checks.empty()) << "no highscore check";
 }
@@ -126,9 +126,9 @@ TEST_P(LoseLifeTest, ALostLifeShrinksTheFigureAndTheIconAndGrowsTheFigureBack) {
     game.loseLife();
     EXPECT_EQ(log(), lifeLost(modeX));
     EXPECT_EQ(game.lives, 1);
-    EXPECT_EQ(game.paused, 1);
-    EXPECT_EQ(game.levelStarted, 0) << "the level waits for a new steering key";
-    EXPECT_EQ(game.gameEnded, 0);
+    EXPECT_EQ(game.paused(), 1);
+    EXPECT_EQ(game.levelStarted(), 0) << "the level waits for a new steering key";
+    EXPECT_EQ(game.gameEnded(), 0);
     EXPECT_EQ(game.ghosts.frightMode, 0);
     EXPECT_EQ(game.player.tileX, 15);
     EXPECT_EQ(game.player.tileY, 11);
@@ -167,9 +167,9 @@ TEST_F(FlowTest, TheThirdCatchOfANewGameEndsItWithTheHighscoreCheckAndNoPassword
     EXPECT_EQ(log(), concat({{"cue 312"},
                              shrinkingFigure(false),
                              {"sleep 1000", "cue 322", "frame", "sleep 500", "name 1 120", "highscore table"}}));
-    EXPECT_EQ(game.gameEnded, 1);
+    EXPECT_EQ(game.gameEnded(), 1);
     EXPECT_EQ(game.lives, 0);
-    EXPECT_EQ(game.levelStarted, 0);
+    EXPECT_EQ(game.levelStarted(), 0);
 }
 
 TEST_F(FlowTest, AGameOverAfterACompletedLevelShowsAPasswordForTheLevelPlayed) {
@@ -259,14 +259,14 @@ TEST_F(FlowTest, ARestartAfterTheGameEndedStartsOverWithTwoLivesAndNoPoints) {
     game.setLives(0);
     game.setScore(300);
     game.passwordEarned = 1;
-    game.gameEnded = 1;
+    game.changePhase(PhaseEvent::GameOver);
     game.restartLevel();
     EXPECT_EQ(game.levelIndex, 2);
     EXPECT_EQ(game.lives, 2);
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.nextLifeStep, 1);
     EXPECT_EQ(game.passwordEarned, 0);
-    EXPECT_EQ(game.gameEnded, 0);
+    EXPECT_EQ(game.gameEnded(), 0);
 }
 
 TEST_F(FlowTest, ARestartAfterTheFinaleBeginsAgainAtLevelOne) {
@@ -277,7 +277,7 @@ TEST_F(FlowTest, ARestartAfterTheFinaleBeginsAgainAtLevelOne) {
     EXPECT_EQ(log(), (std::vector<std::string>{"invalidate", "cue 266", "box Knuspolin: Level 1", "cue 270"}));
     EXPECT_EQ(game.levelIndex, 0);
     EXPECT_EQ(game.lives, 2);
-    EXPECT_EQ(game.gameEnded, 0);
+    EXPECT_EQ(game.gameEnded(), 0);
 }
 
 TEST_F(FlowTest, ARestartOfAUserLevelReadsItsFileAgain) {
@@ -315,7 +315,7 @@ TEST_F(FlowTest, ANewGameStartsAtLevelOneWithItsNotice) {
     EXPECT_EQ(game.levelIndex, 0);
     EXPECT_EQ(game.lives, 2);
     EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.paused, 1);
+    EXPECT_EQ(game.paused(), 1);
 }
 
 // --- the two messages ------------------------------------------------------
@@ -324,10 +324,11 @@ TEST_F(FlowTest, MessagesOutdatedByASetUpAreDropped) {
     playBuiltin(0);
     steer(kLeft);
     game.pillsLeft = 0;
+    const int level = game.levelTag();
     game.newGame();  // chosen before the window got to the messages
     platform.log.clear();
-    game.handleLevelDone();
-    game.handleGhostContact(GhostGroup::kCaught);
+    game.handleLevelDone(level);
+    game.handleGhostContact(GhostGroup::kCaught, level);
     EXPECT_TRUE(log().empty());
     EXPECT_EQ(game.levelIndex, 0);
     EXPECT_EQ(game.lives, 2);
@@ -336,12 +337,38 @@ TEST_F(FlowTest, MessagesOutdatedByASetUpAreDropped) {
 TEST_F(FlowTest, TheMessagesRunTheirSequences) {
     playBuiltin(0);
     steer(kLeft);
-    game.handleGhostContact(GhostGroup::kCaught);
+    game.handleGhostContact(GhostGroup::kCaught, game.levelTag());
     EXPECT_EQ(game.lives, 1);
     steer(kLeft);
     game.pillsLeft = 0;
-    game.handleLevelDone();
+    game.handleLevelDone(game.levelTag());
     EXPECT_EQ(game.levelIndex, 1);
+}
+
+// A command that changes the level waits for the sequence it was chosen in:
+// a new game chosen during the death animation starts once the animation has
+// ended, with two lives and no points.
+TEST_F(FlowTest, ANewGameChosenDuringTheDeathAnimationStartsWithTwoLivesAndNoPoints) {
+    playBuiltin(3);
+    game.setScore(700);
+    steer(kLeft);
+    bool chosen = false;
+    platform.shell.onPump = [&] {
+        if (!std::exchange(chosen, true)) game.newGame();
+    };
+    game.handleGhostContact(GhostGroup::kCaught, game.levelTag());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(game.levelIndex, 0);
+    EXPECT_EQ(game.lives, 2);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.gameEnded(), 0);
+    EXPECT_EQ(game.levelStarted(), 0);
+    EXPECT_EQ(game.paused(), 1);
+    // The figure grew back (cue 320) before the new game clicked and showed its notice.
+    const std::vector<std::string> cues = platform.log.only({"cue", "box"});
+    ASSERT_GE(cues.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(cues.end() - 5, cues.end()),
+              (std::vector<std::string>{"cue 320", "cue 270", "cue 266", "box Level 1", "cue 270"}));
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(FlowTest, TheLastPillBeingLargeStillBoostsAndFrightensAndEndsTheLevel) {
     steer(kLeft);
     ASSERT_TRUE(tickUntil("level done", 20));
     EXPECT_EQ(game.pillsLeft, 0);
-    EXPECT_EQ(game.paused, 1);
+    EXPECT_EQ(game.paused(), 1);
     EXPECT_EQ(game.player.speed, 2);
     EXPECT_EQ(game.ghosts.frightMode, 1);
     game.runTick(gameRandom);  // the loop idles from here on

@@ -82,7 +82,7 @@ void soak(SimOptions options, std::mt19937& rng, const std::string& name, EventC
     int lastScore = game.score;
     int lastTicks = 0;
     for (int frame = 0; frame < kFramesPerLevel; ++frame) {
-        const bool endedBefore = game.gameEnded != 0;
+        const bool endedBefore = game.gameEnded() != 0;
         const sim::FrameRecord record = simulator.runFrame(frame);
         const std::string where = name + " frame " + std::to_string(frame);
         checkInvariants(game, where);
@@ -104,7 +104,6 @@ TEST(SimSoak, EveryBuiltinLevelKeepsItsInvariants) {
     std::mt19937 rng(20240307);
     EventCounts counts;
     for (int level = 1; level <= kBuiltinLevelCount; ++level) {
-        if (!isBuiltinGridAuthored(level - 1)) continue;
         SimOptions options;
         options.level = level;
         options.intelligence = 1 + level % 4;

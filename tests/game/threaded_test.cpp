@@ -3,9 +3,11 @@
 // moments, also inside the sequences and during a contact hand-over. Run
 // under ThreadSanitizer it must show no report, and it must never hang.
 #include "flow_fixture.h"
+#include "game/commands.h"
 #include "game/game.h"
 #include "platform/null_services.h"
 #include "support/grids.h"
+#include "support/owned_state.h"
 #include "support/watchdog.h"
 
 #include <QFile>
@@ -43,15 +45,25 @@ private:
 
 enum class ShutDownMoment { Idle, WhileTicking, InsideAnimation, InsideMessageBox, DuringHandOver };
 
-// The window thread, played by the test's own thread: a queue of posted
-// events, a contact send that waits in slices and gives up on shut-down,
-// modal boxes that run a few queued events as a modal loop does.
-class FakeWindow final : public Shell, public HighscoreDialogs {
+// The window thread, played by the test's own thread: a queue of its own
+// events beside the game's hand-over, modal boxes that run a few queued
+// events as a modal loop does.
+class FakeWindow final : public Shell, public HighscoreTable {
 public:
     FakeWindow(std::uint32_t seed, ShutDownMoment moment, QString levelPath)
         : rng_(seed), moment_(moment), levelPath_(std::move(levelPath)) {}
 
-    void attach(Game& game) { game_ = &game; }
+    void attach(Game& game) {
+        game_ = &game;
+        game.onMessageSent = [this](const GameMessage& message) {
+            if (message.kind == GameMessage::Kind::LevelDone) {
+                ++levelsDone_;
+            } else {
+                ++contacts_;
+                contactWaiting_ = true;
+            }
+        };
+    }
 
     // Acts for a while, then closes the window at the round's moment.
     void run(int actionsBeforeClosing) {
@@ -101,7 +113,7 @@ public:
     }
     void invalidate() override {
         ++setUps_;
-        post([this] { game_->repaint(Rect{0, 0, 900, 450}); });
+        post([this] { repaintWhole(); });
     }
     MessageAnswer messageBox(const QString&, const QString&, MessageIcon, MessageButtons buttons) override {
         // A modal loop handles what is waiting meanwhile.
@@ -110,27 +122,12 @@ public:
         if (armed_ && moment_ == ShutDownMoment::InsideMessageBox && !closed_) closeAsPlanned();
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
-    void postLevelDone() override {
-        ++levelsDone_;
-        post([this] { game_->handleLevelDone(); });
-    }
-    void sendGhostContact(int collisionCode) override {
-        ++contacts_;
-        auto handled = std::make_shared<std::atomic<bool>>(false);
-        post(
-            [this, collisionCode, handled] {
-                game_->handleGhostContact(collisionCode);
-                *handled = true;
-            },
-            true);
-        while (!*handled && !game_->stopRequested) std::this_thread::sleep_for(50us);
-    }
     void pumpOneMessage() override {
         runOneEvent();
         if (armed_ && moment_ == ShutDownMoment::InsideAnimation && !closed_) closeAsPlanned();
     }
 
-    // HighscoreDialogs.
+    // HighscoreTable.
     QString askForName(int, int) override { return QStringLiteral("Tester"); }
     void runHighscoreCommand() override { game_->resume(); }
     QDate today() override { return QDate(2024, 1, 1); }
@@ -138,30 +135,34 @@ public:
 private:
     struct Event {
         std::function<void()> run;
-        bool isContact = false;
     };
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
-    void post(std::function<void()> run, bool isContact = false) {
+    void post(std::function<void()> run) {
         std::scoped_lock lock(queueMutex_);
-        if (!closed_) queue_.push_back(Event{std::move(run), isContact});
+        if (!closed_) queue_.push_back(Event{std::move(run)});
     }
 
     bool runOneEvent() {
         Event event;
         {
             std::scoped_lock lock(queueMutex_);
-            if (queue_.empty()) return false;
-            event = std::move(queue_.front());
-            queue_.pop_front();
+            if (!queue_.empty()) {
+                event = std::move(queue_.front());
+                queue_.pop_front();
+            }
         }
-        if (event.isContact && armed_ && moment_ == ShutDownMoment::DuringHandOver) {
+        if (event.run) {
+            event.run();
+            return true;
+        }
+        if (contactWaiting_ && armed_ && moment_ == ShutDownMoment::DuringHandOver) {
             closeAsPlanned();  // the game thread waits in the send: it must be let go
             return false;
         }
-        event.run();
-        return true;
+        contactWaiting_ = false;
+        return game_->handOver().runPending() > 0;
     }
 
     void closeAsPlanned() {
@@ -181,14 +182,21 @@ private:
     void waitForTheGameThread() {
         const int before = gameThreadFrames_;
         const auto giveUp = std::chrono::steady_clock::now() + 20ms;
-        while (!game_->paused && gameThreadFrames_ == before && std::chrono::steady_clock::now() < giveUp) {
+        while (!game_->paused() && gameThreadFrames_ == before && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(20us);
         }
     }
 
-    void steer() {
-        game_->requestDirection(pick(0, 3));
-        game_->startPlay();
+    void steer() { game_->steer(pick(0, 3)); }
+
+    // A paint of the whole window: the frame is rebuilt at once, or once a
+    // running tick has ended.
+    void repaintWhole() {
+        if (const OwnedTurn turn = game_->stateTurn()) {
+            game_->repaint(Rect{0, 0, 900, 450});
+            return;
+        }
+        game_->whenOwned([this] { game_->repaint(Rect{0, 0, 900, 450}); });
     }
 
     // One thing a user or the window might do.
@@ -198,31 +206,30 @@ private:
         if (what < 200) {
             steer();
         } else if (what < 230) {
-            game.repaint(Rect{0, 0, 900, 450});
+            repaintWhole();
         } else if (what < 320) {
             // Nothing: the game thread ticks meanwhile.
         } else if (what < 330) {
             game.pause();
         } else if (what < 340) {
             game.resume();
-        } else if (what < 342 || (what < 400 && game.gameEnded)) {
+        } else if (what < 342 || (what < 400 && game.gameEnded())) {
             game.newGame();
         } else if (what < 343) {
-            game.setIntelligence(pick(1, 4));
-            game.restartLevel();
+            const int intelligence = pick(1, 4);
+            game.pause();
+            game.whenOwned([&game, intelligence] {
+                game.setIntelligence(intelligence);
+                game.restartLevel();
+            });
         } else if (what < 344) {
             game.startAtPasswordLevel(pick(0, 25));
         } else if (what < 346) {
             // The load command with a small level that is soon cleared.
-            game.pause();
-            if (game.setUpLevel(0, levelPath_) == SetUpResult::Done) {
-                game.setLives(2);
-                game.setScore(0);
-                invalidate();
-            }
+            WindowRules(game).loadLevelFile(levelPath_);
         } else if (what < 366) {
             // Close to the next extra life, so that the game thread grows icons.
-            std::scoped_lock lock(game.stateMutex());
+            testing::OwnedState owned(game);
             game.setScore(game.nextLifeStep * game.intelligence * 2000 - 20);
         } else if (what < 380) {
             game.setAnimSpeed(pick(0, 5));
@@ -249,6 +256,7 @@ private:
     std::atomic<int> gameThreadFrames_ = 0;
     std::atomic<int> framesAfterClosing_ = 0;
     std::atomic<int> contacts_ = 0;
+    std::atomic<bool> contactWaiting_ = false;
     std::atomic<int> levelsDone_ = 0;
     int setUps_ = 0;
 };

@@ -49,7 +49,13 @@ constexpr std::string_view kGhostComing =
 
 TEST_F(FlowTest, ATickWithAContactShowsNoFrameOfItsOwn) {
     playGrid(kGhostComing);
-    platform.shell.game = nullptr;  // the contact is sent, and nobody handles it
+    // The contact is sent while the window goes away: nobody handles it.
+    platform.attach(game);
+    const auto logContact = game.onMessageSent;
+    game.onMessageSent = [&](const GameMessage& message) {
+        logContact(message);
+        game.stopRequested = 1;
+    };
     steer(kLeft);
     ASSERT_TRUE(tickUntil("contact 1", 40));
     const std::vector<std::string> events = log();
@@ -63,8 +69,8 @@ TEST_F(FlowTest, AContactIsHandedToTheWindowThreadInsideTheTick) {
     steer(kLeft);
     ASSERT_TRUE(tickUntil("contact 1", 40));
     EXPECT_EQ(game.lives, 1) << "loseLife ran within the tick";
-    EXPECT_EQ(game.paused, 1);
-    EXPECT_FALSE(game.stateMutex().heldByThisThread()) << "the tick gave the lock back";
+    EXPECT_EQ(game.paused(), 1);
+    EXPECT_FALSE(game.ownedHere()) << "the tick gave the state back";
     EXPECT_FALSE(game.runTick(gameRandom)) << "the level waits for a steering key again";
 }
 

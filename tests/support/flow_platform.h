@@ -94,9 +94,8 @@ private:
 };
 
 // A window that logs what the game asks of it: "frame" (stretched) or
-// "frame 1:1", "box CAPTION", "invalidate", "pump", "level done",
-// "contact C". Boxes are answered OK (Yes for a question) unless answer says
-// otherwise; a contact is handled at once by the game, as if sent.
+// "frame 1:1", "box CAPTION", "invalidate", "pump". Boxes are answered OK
+// (Yes for a question) unless answer says otherwise.
 class FlowShell final : public Shell {
 public:
     struct Box {
@@ -127,51 +126,41 @@ public:
         if (answer) return answer(boxes.back());
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
     }
-    void postLevelDone() override {
-        log_.add("level done");
-        ++levelDonePosts;
-    }
-    void sendGhostContact(int collisionCode) override {
-        log_.add("contact " + std::to_string(collisionCode));
-        if (game) game->handleGhostContact(collisionCode);
-    }
     void pumpOneMessage() override {
         log_.add("pump");
         if (onPump) onPump();
     }
 
     Size client{900, 450};
-    Game* game = nullptr;
     bool keepFrames = false;
     std::vector<QImage> frames;
     int framesPresented = 0;
-    int levelDonePosts = 0;
     std::vector<Box> boxes;
     std::function<MessageAnswer(const Box&)> answer;
     std::function<void(const Box&)> onBox;
     std::function<void()> onPump;
     std::function<void()> onInvalidate;
     std::function<void()> onFrame;
+    // The name entry answered with name, logged as "name R S"; today is date.
+    QString askForName(int rank, int score) override {
+        log_.add("name " + std::to_string(rank) + " " + std::to_string(score));
+        return name;
+    }
+    QDate today() override { return date; }
+    QString name = QStringLiteral("Jörg");
+    QDate date{2024, 3, 7};
 
 private:
     EventLog& log_;
 };
 
-// The highscore dialogs answered by the test: "name R S" when the name is
-// asked, "highscore table" for the command.
-class FlowDialogs final : public HighscoreDialogs {
+// The highscore table's command, logged as "highscore table", and the checks.
+class FlowTable final : public HighscoreTable {
 public:
-    explicit FlowDialogs(EventLog& log) : log_(log) {}
-    QString askForName(int rank, int score) override {
-        log_.add("name " + std::to_string(rank) + " " + std::to_string(score));
-        return name;
-    }
+    explicit FlowTable(EventLog& log) : log_(log) {}
     void runHighscoreCommand() override { log_.add("highscore table"); }
-    QDate today() override { return date; }
     void highscoreChecked(int rank) override { checks.push_back(rank); }
 
-    QString name = QStringLiteral("Jörg");
-    QDate date{2024, 3, 7};
     std::vector<int> checks;
 
 private:
@@ -186,9 +175,23 @@ struct FlowPlatform {
     LoggingSound sound{log};
     FlowShell shell{log};
     MemorySettingsStore store{StoreStatus::Ready};
-    FlowDialogs dialogs{log};
+    FlowTable dialogs{log};
 
     GameServices services() { return GameServices{clock, windowRandom, sound, shell, &store, &dialogs}; }
+    // Logs the game thread's messages as "level done" and "contact C" when
+    // they are sent. A contact is handled at once, the tick running on the
+    // test's thread; a level done waits in the hand-over until the test runs it.
+    void attach(Game& game) {
+        game.onMessageSent = [this](const GameMessage& message) {
+            if (message.kind == GameMessage::Kind::LevelDone) {
+                log.add("level done");
+                ++levelDonePosts;
+            } else {
+                log.add("contact " + std::to_string(message.collisionCode));
+            }
+        };
+    }
+    int levelDonePosts = 0;
 };
 
 // Writes a grid as a level file into folder and returns its path.

@@ -155,9 +155,6 @@ int setUpFromArg(Game& game, const QString& arg, std::FILE* err) {
         case SetUpResult::NoPlayerStart:
             std::fprintf(err, "%s: has no player start 'P'; the game refuses it\n", local(arg).constData());
             return kExitErrors;
-        case SetUpResult::NotAuthored:
-            std::fprintf(err, "level %d is not authored yet\n", index + 1);
-            return kExitErrors;
     }
     return -1;
 }

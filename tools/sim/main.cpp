@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         const knuspolin::sim::FrameRecord record = simulator.runFrame(frame);
         framesRun = frame + 1;
         if (record.ticked || !record.events.empty()) std::puts(simulator.frameLine(frame, record).c_str());
-        if (options.untilEnd && simulator.game().gameEnded) break;
+        if (options.untilEnd && simulator.game().gameEnded()) break;
     }
     std::puts(simulator.endLine(framesRun).c_str());
     return 0;

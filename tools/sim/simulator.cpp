@@ -1,5 +1,6 @@
 #include "tools/sim/simulator.h"
 
+#include "game/commands.h"
 #include "game/highscores.h"
 #include "game/settings.h"
 #include "maze/builtin_levels.h"
@@ -91,16 +92,23 @@ bool parseKeySchedule(const std::string& spec, std::map<int, std::vector<SimKey>
 }
 
 // The window as the simulator plays it: the events of the frame in order,
-// every box answered with OK, the paint after an invalidation done at once,
-// a posted WM_LEVEL_DONE handled once the tick is over, a sent contact
-// handled inside it.
-class SimWindow final : public Shell, public SoundPlayer, public HighscoreDialogs {
+// every box answered with OK, the paint after an invalidation done at once.
+// What the game thread hands over runs on the same thread: a sent contact
+// inside the tick, a posted level end once the tick is over.
+class SimWindow final : public Shell, public SoundPlayer, public HighscoreTable {
 public:
     explicit SimWindow(QString name) : name_(std::move(name)) {}
 
-    void attach(Game& game) { game_ = &game; }
+    void attach(Game& game) {
+        game_ = &game;
+        game.onMessageSent = [this](const GameMessage& message) {
+            if (message.kind == GameMessage::Kind::GhostContact) {
+                events_.push_back("contact " + std::to_string(message.collisionCode));
+            }
+        };
+    }
     std::vector<std::string>& events() { return events_; }
-    bool takeLevelDone() { return std::exchange(levelDonePosted_, false); }
+    const std::string& lastBoxText() const { return lastBoxText_; }
 
     // Shell.
     Size clientSize() override { return Size{kPlayfieldWidthPx, kPlayfieldHeightPx}; }
@@ -112,20 +120,16 @@ public:
     MessageAnswer messageBox(const QString& text, const QString& caption, MessageIcon,
                              MessageButtons buttons) override {
         events_.push_back("box " + caption.toStdString());
+        lastBoxText_ = text.toStdString();
         if (caption == QStringLiteral("Neues Paßwort:")) events_.push_back("password " + passwordIn(text));
         return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
-    }
-    void postLevelDone() override { levelDonePosted_ = true; }
-    void sendGhostContact(int collisionCode) override {
-        events_.push_back("contact " + std::to_string(collisionCode));
-        game_->handleGhostContact(collisionCode);
     }
     void pumpOneMessage() override {}
 
     // SoundPlayer: only cues that playCue lets through arrive here.
     void play(int cueId) override { events_.push_back("cue " + std::to_string(cueId)); }
 
-    // HighscoreDialogs: the name as given, the table closed with OK at once.
+    // HighscoreTable: the name as given, the table closed with OK at once.
     QString askForName(int, int) override { return name_; }
     void runHighscoreCommand() override {
         game_->playCue(270);
@@ -139,7 +143,7 @@ private:
     QString name_;
     Game* game_ = nullptr;
     std::vector<std::string> events_;
-    bool levelDonePosted_ = false;
+    std::string lastBoxText_;
 };
 
 Simulator::Simulator(SimOptions options)
@@ -149,6 +153,7 @@ Simulator::Simulator(SimOptions options)
       window_(std::make_unique<SimWindow>(options_.name)) {
     GameServices services{clock_, windowRandom_, *window_, *window_, &store_, window_.get()};
     game_ = std::make_unique<Game>(services);
+    rules_ = std::make_unique<WindowRules>(*game_);
     window_->attach(*game_);
 }
 
@@ -164,19 +169,12 @@ bool Simulator::setUp(std::string& error) {
     settings.sound = options_.sound;
     applyStoredSettings(game, settings);
 
-    const bool builtin = options_.levelFile.isEmpty();
-    if (builtin && (options_.level < 1 || options_.level > kBuiltinLevelCount)) {
+    if (!options_.levelFile.isEmpty()) return loadLevelFile(error);
+    if (options_.level < 1 || options_.level > kBuiltinLevelCount) {
         error = "a built-in level is numbered 1 to 26";
         return false;
     }
-    const SetUpResult result =
-        builtin ? game.setUpLevel(options_.level - 1, Game::kBuiltinSource) : game.setUpLevel(0, options_.levelFile);
-    switch (result) {
-        case SetUpResult::Done: break;
-        case SetUpResult::FileUnreadable: error = "the level file cannot be opened"; return false;
-        case SetUpResult::NoPlayerStart: error = "the level file has no start tile 'P'"; return false;
-        case SetUpResult::NotAuthored: error = "that built-in level has not been authored"; return false;
-    }
+    game.setUpLevel(options_.level - 1, Game::kBuiltinSource);
     game.setLives(Game::kStartLives);
     game.setScore(0);
     game.repaint(Rect{0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx});
@@ -184,26 +182,30 @@ bool Simulator::setUp(std::string& error) {
     return true;
 }
 
+// A user level is loaded as the window's "&Level laden" loads the file it
+// was given, refusals included.
+bool Simulator::loadLevelFile(std::string& error) {
+    rules_->loadLevelFile(options_.levelFile);
+    const std::string refusal = window_->lastBoxText();
+    window_->events().clear();
+    if (game_->isUserLevel()) return true;
+    error = refusal.find("kann nicht ge") != std::string::npos
+                ? "the level file cannot be opened"
+                : "the level file is no level: a .lev file with a start tile 'P' is wanted";
+    return false;
+}
+
+// The window's keyboard handler, with the keys' virtual-key codes.
 void Simulator::press(SimKey key) {
-    Game& game = *game_;
-    switch (key) {
-        case SimKey::Left:
-        case SimKey::Right:
-        case SimKey::Up:
-        case SimKey::Down: {
-            const int direction = key == SimKey::Left    ? kLeft
-                                  : key == SimKey::Right ? kRight
-                                  : key == SimKey::Up    ? kUp
-                                                         : kDown;
-            game.requestDirection(direction);
-            game.startPlay();
-            break;
-        }
-        case SimKey::Return:
-        case SimKey::Space:
-            if (game.gameEnded) game.newGame();
-            break;
-        case SimKey::Pause: game.pause(); break;
+    static constexpr std::pair<SimKey, int> kCodes[] = {
+        {SimKey::Left, vk::kLeft},   {SimKey::Right, vk::kRight},   {SimKey::Up, vk::kUp},
+        {SimKey::Down, vk::kDown},   {SimKey::Return, vk::kReturn}, {SimKey::Space, vk::kSpace},
+        {SimKey::Pause, vk::kPause},
+    };
+    for (const auto& [simKey, code] : kCodes) {
+        if (simKey != key) continue;
+        if (rules_->keyDown(code) == KeyEffect::NewGameWanted) game_->newGame();
+        return;
     }
 }
 
@@ -214,10 +216,10 @@ FrameRecord Simulator::runFrame(int frame) {
         for (const SimKey key : scheduled->second) press(key);
     }
     FrameRecord record;
-    if (!game_->paused && game_->runTick(gameRandom_)) {
+    if (!game_->paused() && game_->runTick(gameRandom_)) {
         record.ticked = true;
         ++ticks_;
-        if (window_->takeLevelDone()) game_->handleLevelDone();
+        game_->handOver().runPending();
     }
     record.events = std::move(window_->events());
     window_->events().clear();
@@ -243,8 +245,8 @@ std::string Simulator::frameLine(int frame, const FrameRecord& record) const {
     appendArray(line,
                 {group.frightMode, group.frightTicks, group.eatenGhost, group.targetX, group.targetY, group.animFrame});
     line += ",\"game\":";
-    appendArray(line, {game.score, game.lives, game.nextLifeStep, game.pillsLeft, game.levelIndex, game.paused.load(),
-                       game.levelStarted, game.gameEnded, game.passwordEarned});
+    appendArray(line, {game.score, game.lives, game.nextLifeStep, game.pillsLeft, game.levelIndex, game.paused(),
+                       game.levelStarted(), game.gameEnded(), game.passwordEarned});
     line += ",\"events\":[";
     for (std::size_t i = 0; i < record.events.size(); ++i) {
         if (i > 0) line += ',';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/commands.h"
 #include "game/dialogs.h"
 #include "game/game.h"
 #include "platform/clock.h"
@@ -74,6 +75,7 @@ public:
     int ticks() const { return ticks_; }
 
 private:
+    bool loadLevelFile(std::string& error);
     void press(SimKey key);
 
     SimOptions options_;
@@ -83,6 +85,7 @@ private:
     MemorySettingsStore store_{StoreStatus::New};
     std::unique_ptr<SimWindow> window_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<WindowRules> rules_;
     int ticks_ = 0;
 };
 

@@ -1,0 +1,112 @@
+// The keyboard table and the level file command's steps.
+#include "game/commands.h"
+
+#include "game/game.h"
+#include "media/cue_catalogue.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <utility>
+
+namespace knuspolin {
+namespace {
+
+// 8, 4, 5 and 6 form an inverted T; 2 steers down as 5 does.
+constexpr std::array<std::pair<int, int>, 9> kSteeringKeys = {{
+    {vk::kLeft, kLeft},
+    {vk::kUp, kUp},
+    {vk::kRight, kRight},
+    {vk::kDown, kDown},
+    {vk::kNumpad2, kDown},
+    {vk::kNumpad4, kLeft},
+    {vk::kNumpad5, kDown},
+    {vk::kNumpad6, kRight},
+    {vk::kNumpad8, kUp},
+}};
+
+const QString kFileErrorCaption = QStringLiteral("Fehler beim Öffnen der Datei");
+
+// The level file's path goes into the messages as data.
+QString formatError(const QString& path) {
+    return QStringLiteral("Die Datei \n\n") + path + QStringLiteral("\n\nentspricht nicht dem erwarteten Format.");
+}
+
+QString openError(const QString& path) {
+    return QStringLiteral("Die angegebene Datei \n\n") + path + QStringLiteral("\n\nkann nicht geöffnet werden.");
+}
+
+// The steps once the window thread owns the state.
+void loadOwnedLevelFile(Game& game, const QString& path) {
+    Dialogs& boxes = game.dialogs();
+    const QFileInfo file(path);
+    if (file.suffix().compare(QLatin1String("lev"), Qt::CaseInsensitive) != 0) {
+        boxes.messageBox(formatError(path), kFileErrorCaption, MessageIcon::Warning);
+        return;
+    }
+    // Only a regular file is opened: opening a pipe named x.lev waits for a
+    // writer, for ever.
+    if (QFile probe(path); !file.isFile() || !probe.open(QIODevice::ReadOnly)) {
+        boxes.messageBox(openError(path), kFileErrorCaption, MessageIcon::Warning);
+        return;
+    }
+
+    game.playCue(kClickCueId);
+    // The level stays as it was when the file went away meanwhile, or when
+    // it has no start tile for the figure.
+    switch (game.setUpLevel(0, path)) {
+        case SetUpResult::Done: break;
+        case SetUpResult::FileUnreadable:
+            boxes.messageBox(openError(path), kFileErrorCaption, MessageIcon::Warning);
+            return;
+        case SetUpResult::NoPlayerStart:
+            boxes.messageBox(formatError(path), kFileErrorCaption, MessageIcon::Warning);
+            return;
+    }
+    game.setLives(Game::kStartLives);
+    game.setScore(0);
+    game.display().invalidate();
+    game.playCue(kAttentionCueId);
+    boxes.messageBox(QStringLiteral("Machen Sie sich bereit für das Level \n\n\t") +
+                         upperCaseLetters(file.completeBaseName()) + QLatin1Char('.'),
+                     QStringLiteral("User - Level"), MessageIcon::Warning);
+    if (!game.stopRequested) game.playCue(kClickCueId);
+}
+
+}  // namespace
+
+int steeringDirection(int virtualKey) {
+    for (const auto& [key, direction] : kSteeringKeys) {
+        if (key == virtualKey) return direction;
+    }
+    return -1;
+}
+
+QString upperCaseLetters(QString text) {
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return text;
+}
+
+KeyEffect WindowRules::keyDown(int virtualKey) {
+    if (const int direction = steeringDirection(virtualKey); direction != -1) {
+        game_.steer(direction);
+        return KeyEffect::Done;
+    }
+    switch (virtualKey) {
+        case vk::kReturn:
+        case vk::kSpace: return game_.gameEnded() ? KeyEffect::NewGameWanted : KeyEffect::Done;
+        case vk::kPause: game_.pause(); return KeyEffect::Done;
+        default: return KeyEffect::None;
+    }
+}
+
+void WindowRules::loadLevelFile(const QString& path) {
+    game_.pause();
+    // Done later, perhaps, when this object is gone: the work holds the game.
+    game_.whenOwned([&game = game_, path] { loadOwnedLevelFile(game, path); });
+}
+
+}  // namespace knuspolin
