@@ -30,7 +30,6 @@ namespace knuspolin {
 class FramePresenter {
 public:
     FramePresenter() = default;
-    ~FramePresenter() = default;
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;
 
