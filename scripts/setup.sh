@@ -16,6 +16,13 @@ packages=(
   "$@"
 )
 
+# --- Sound --------------------------------------------------------------------
+# The game's cues go to the sound server through PulseAudio's client library;
+# the sound tests start a PulseAudio server of their own with a null sink and
+# record it (parecord).
+packages+=(libpulse-dev pulseaudio pulseaudio-utils)
+# ------------------------------------------------------------------------------
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

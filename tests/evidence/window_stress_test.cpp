@@ -10,7 +10,7 @@
 // short form; tests/evidence/long_runs.sh runs 500).
 #include "app/game_menu.h"
 #include "app/main_window.h"
-#include "app/qt_sound_player.h"
+#include "app/pulse_sound_player.h"
 #include "game/highscores.h"
 #include "game/passwords.h"
 #include "game/settings.h"
@@ -385,7 +385,7 @@ TEST(WindowUnderStress, EveryRoundEndsCleanlyWhereverTheWindowIsClosed) {
                << QStringLiteral(KNUSPOLIN_TEST_DATA "/broken.lev") << folder.filePath(QStringLiteral("gone.lev"))
                << folder.filePath(QStringLiteral("grid.txt"));
 
-    QtSoundPlayer player;
+    PulseSoundPlayer player;
     StressCounts counts;
     // KNUSPOLIN_STRESS_FIRST replays a round by its number.
     const int from = static_cast<int>(testing::countFromEnvironment("KNUSPOLIN_STRESS_FIRST", 0));
