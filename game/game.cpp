@@ -52,6 +52,14 @@ void Game::steer(int direction) {
     startPlay();
 }
 
+// A turn key left in the mailbox while a tick ran came before the pause: the
+// figure takes it now, or as soon as that tick has ended, instead of in a
+// next tick that the pause keeps from coming.
+void Game::pause() {
+    changePhase(PhaseEvent::Pause);
+    if (steering_ != -1) whenOwned([this] { takeSteering(); });
+}
+
 void Game::whenOwned(std::function<void()> work) {
     // The work left for later is the window thread's own.
     assert(handOver_.onWindowThread());

@@ -78,7 +78,7 @@ public:
     explicit Game(GameServices services);
 
     // Play state: any thread, at any time.
-    void pause() { changePhase(PhaseEvent::Pause); }
+    void pause();
     void resume() { changePhase(PhaseEvent::Resume); }
     void startPlay() { changePhase(PhaseEvent::SteeringKey); }
     void changePhase(PhaseEvent event);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The conventions the repository keeps, checked by tools. Any finding fails:
 #  1. layering: nothing below the application shell includes Qt Widgets or
-#     Qt Multimedia;
+#     Qt Multimedia, and the editor's model no Widgets;
 #  2. clang-format: every C++ file is formatted as .clang-format says;
 #  3. clang-tidy: the checks of .clang-tidy over every source file of the
 #     compile database (build/lint, configured here with clang; nothing is
@@ -21,6 +21,13 @@ core_dirs=(platform media maze actors game)
 if grep -rnE '#include *<(QtWidgets|QtMultimedia|QApplication|QWidget|QMainWindow|QDialog|QMessageBox|QSoundEffect|QMediaPlayer|QAudio[A-Za-z]*)' "${core_dirs[@]}" |
   sed 's/^/lint: layering: /'; then
   echo "lint: layering: a core file includes a Widgets or Multimedia header" >&2
+  failed=1
+fi
+# The editor's model runs without a window too: only its window and canvas use Widgets.
+editor_model=(editor/finding_texts.* editor/level_document.* editor/level_editing.* editor/level_io.* editor/set_up_preview.* editor/tile_pictures.*)
+if grep -nE '#include *<(QtWidgets|QApplication|QWidget|QMainWindow|QDialog|QMessageBox)' "${editor_model[@]}" |
+  sed 's/^/lint: layering: /'; then
+  echo "lint: layering: a file of the editor's model includes a Widgets header" >&2
   failed=1
 fi
 

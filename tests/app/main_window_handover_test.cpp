@@ -136,9 +136,14 @@ TEST(MainWindowHandOver, ATurnKeyPressedWhileAGhostIsEatenIsTakenWhenTheSequence
     QTest::keyClick(f.window.get(), Qt::Key_Right);
     ASSERT_TRUE(waitFor([&] { return f.sound.count(kGhostEatenCueId) > 0 && game.paused(); }));
     f.sound.onPlay = nullptr;
-    testing::OwnedState owned(game);
-    EXPECT_TRUE(game.player.direction == kUp || game.player.pendingDirection == kUp)
-        << "the figure turns up: direction " << game.player.direction << ", pending " << game.player.pendingDirection;
+    // The turn may have come while the game thread ended the contact's tick:
+    // the figure takes it once that tick has let the state go.
+    const auto turnedUp = [&] {
+        testing::OwnedState owned(game);
+        return game.player.direction == kUp || game.player.pendingDirection == kUp;
+    };
+    EXPECT_TRUE(waitFor(turnedUp)) << "the figure turns up";
+    EXPECT_TRUE(game.paused());
 }
 
 }  // namespace
