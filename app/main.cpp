@@ -3,8 +3,8 @@
 #include "app/first_run.h"
 #include "app/german_texts.h"
 #include "app/main_window.h"
-#include "app/qt_settings_store.h"
 #include "app/pulse_sound_player.h"
+#include "app/qt_settings_store.h"
 #include "app/x11_window.h"
 #include "media/hud_font.h"
 #include "media/picture_catalogue.h"
@@ -132,5 +132,5 @@ int main(int argc, char** argv) {
     window.show();
     // knuspolin FILE.lev: that level instead of level 1.
     if (const QStringList args = QApplication::arguments(); args.size() > 1) window.openLevelFile(args.at(1));
-    return app.exec();
+    return QApplication::exec();
 }
