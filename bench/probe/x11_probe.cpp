@@ -39,10 +39,10 @@
 namespace {
 
 constexpr double kKeyHeldMs = 30;     // how long a pressed key is held down
-constexpr int kMinPatchPixels = 48;  // fewer are a speck, not a figure
-constexpr int kMinFigurePx = 10;     // the figure is at least this wide and high,
-constexpr int kWindowPerFigure = 80; // and at least a window's width over this (a large pill is less)
-constexpr int kWhiteEyePixels = 4;   // this many white pixels in a patch: a ghost's eyes
+constexpr int kMinPatchPixels = 48;   // fewer are a speck, not a figure
+constexpr int kMinFigurePx = 10;      // the figure is at least this wide and high,
+constexpr int kWindowPerFigure = 80;  // and at least a window's width over this (a large pill is less)
+constexpr int kWhiteEyePixels = 4;    // this many white pixels in a patch: a ghost's eyes
 
 double nowMs() {
     timespec t{};
@@ -52,7 +52,7 @@ double nowMs() {
 
 struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
-    int cx4 = 0, cy4 = 0;                 // a patch's centre of mass, in quarter pixels
+    int cx4 = 0, cy4 = 0;                // a patch's centre of mass, in quarter pixels
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     bool meets(int x, int y, int w, int h) const { return x < x1 && x + w > x0 && y < y1 && y + h > y0; }
     bool operator==(const Box&) const = default;
@@ -139,8 +139,8 @@ public:
             const Box found{step * box.x0, step * box.y0, step * box.x1, step * box.y1};
             if (!figureShaped(found, attributes.width / kWindowPerFigure) || hasWhite(image, found)) continue;
             patches.push_back(Box{area.x0 + found.x0, area.y0 + found.y0, area.x0 + found.x1, area.y0 + found.y1,
-                                  static_cast<int>(4 * area.x0 + 4 * step * sumX / cells),
-                                  static_cast<int>(4 * area.y0 + 4 * step * sumY / cells)});
+                                  static_cast<int>(4L * area.x0 + 4L * step * sumX / cells),
+                                  static_cast<int>(4L * area.y0 + 4L * step * sumY / cells)});
         }
         XDestroyImage(image);
         return patches;
@@ -253,12 +253,12 @@ private:
     Damage damage_ = 0;
 };
 
-constexpr double kStillMs = 150;      // no change where the figure stands for this long: it stands still
-constexpr double kReactionMs = 500;   // a press without a change there by then did not move it
-constexpr double kMovedOffMs = 120;   // when to look whether the figure has left its place
-constexpr double kBurstGapMs = 3;     // reports closer than this belong to one update of the picture
-constexpr double kReversalMs = 250;   // while running, the figure turns round this often
-constexpr double kGoneMs = 1000;      // no change, or no figure, for this long: the run has stopped
+constexpr double kStillMs = 150;     // no change where the figure stands for this long: it stands still
+constexpr double kReactionMs = 500;  // a press without a change there by then did not move it
+constexpr double kMovedOffMs = 120;  // when to look whether the figure has left its place
+constexpr double kBurstGapMs = 3;    // reports closer than this belong to one update of the picture
+constexpr double kReversalMs = 250;  // while running, the figure turns round this often
+constexpr double kGoneMs = 1000;     // no change, or no figure, for this long: the run has stopped
 constexpr int kIdleLooksBeforeGivingUp = 6;
 
 struct Options {
@@ -457,7 +457,7 @@ int measureRun(Probe& probe, const Options& options) {
         double nextReversal = start + kReversalMs;
         double pressedAt = 0, lastBurst = -1, lastReport = start, lastSeen = start;
         double candidateAt = 0;  // the first change that showed the figure going the new way
-        int wanted = 0;  // the way the figure is to go after the last press; 0: nothing awaited
+        int wanted = 0;          // the way the figure is to go after the last press; 0: nothing awaited
         while ((static_cast<int>(latencies.size()) < options.presses || nowMs() < pacingEnd) && nowMs() < end) {
             // A press only once every report that came before it has been
             // taken: a report read after the press must be one made after it.
@@ -466,7 +466,7 @@ int measureRun(Probe& probe, const Options& options) {
                 candidateAt = 0;
                 wanted = -heading;
                 pressedAt = nowMs();
-                probe.press(keys[static_cast<std::size_t>(2 * axis + (wanted > 0 ? 1 : 0))]);
+                probe.press(keys[static_cast<std::size_t>(axis) * 2 + (wanted > 0 ? 1U : 0U)]);
                 nextReversal += kReversalMs;
             }
             auto change = probe.nextChange(std::max(nextReversal, nowMs()));
