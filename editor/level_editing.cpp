@@ -1,19 +1,12 @@
 #include "editor/level_editing.h"
 
 #include "maze/tile_alphabet.h"
+#include "maze/wall_joins.h"
 
 #include <algorithm>
 
 namespace knuspolin::editor {
 namespace {
-
-// Wall tiles and house walls join; floor, doors and whatever lies outside
-// the grid do not.
-bool joinsWalls(const LevelGrid& grid, int col, int row) {
-    if (!isInsideGrid(col, row)) return false;
-    const unsigned char c = grid.at(col, row);
-    return isWallLetter(c) || isHouseLetter(c);
-}
 
 // The house walls of one house row: left end, middle, right end.
 struct HouseRow {
@@ -42,11 +35,6 @@ unsigned char tileOfTool(Tool tool) {
         case Tool::House: return tile::kFloor;
     }
     return tile::kFloor;
-}
-
-unsigned char joinedWallLetter(const LevelGrid& grid, int col, int row) {
-    return joiningWallLetter(joinsWalls(grid, col - 1, row), joinsWalls(grid, col + 1, row),
-                             joinsWalls(grid, col, row - 1), joinsWalls(grid, col, row + 1));
 }
 
 void reletterWallsAround(LevelGrid& grid, const std::vector<TilePos>& changed) {

@@ -15,10 +15,6 @@ enum class Tool { Wall, Floor, SmallPill, LargePill, PlayerStart, Ghost, Door, H
 // house (placeHouse) and has none.
 unsigned char tileOfTool(Tool tool);
 
-// The wall letter for (col, row) that joins the wall tiles and house walls
-// around it; outside the grid counts as open, as the level checker has it.
-unsigned char joinedWallLetter(const LevelGrid& grid, int col, int row);
-
 // Gives every wall tile among the changed tiles and their four neighbours
 // the letter that joins its neighbours. House walls keep their letters: they
 // follow from their place in the house, not from the neighbours. Wall tiles

@@ -3,6 +3,7 @@
 #include "editor/level_editing.h"
 #include "maze/level_file.h"
 #include "maze/tile_alphabet.h"
+#include "maze/wall_joins.h"
 
 #include <QSaveFile>
 

@@ -5,6 +5,7 @@
 #include "maze/pill_field.h"
 #include "maze/start_codes.h"
 #include "maze/tile_alphabet.h"
+#include "maze/wall_joins.h"
 
 #include <array>
 #include <cstdio>
@@ -193,19 +194,12 @@ private:
         }
     }
 
-    bool joins(int col, int row) const {
-        if (!isInsideGrid(col, row)) return false;  // outside the grid counts as open
-        const unsigned char c = grid_.at(col, row);
-        return isWallLetter(c) || isHouseLetter(c);
-    }
-
     void checkWallJoins() {
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) {
                 const unsigned char c = grid_.at(col, row);
                 if (!isWallLetter(c)) continue;
-                const unsigned char fit = joiningWallLetter(joins(col - 1, row), joins(col + 1, row),
-                                                            joins(col, row - 1), joins(col, row + 1));
+                const unsigned char fit = joinedWallLetter(grid_, col, row);
                 if (fit != c) {
                     add(Severity::Warning, col, row,
                         format("wall letter '%c' does not join its neighbours; '%c' would", c, fit));
