@@ -95,6 +95,27 @@ void MainWindow::chooseLevelFile() {
 
 void MainWindow::loadLevelFile(const QString& path) { rules_.loadLevelFile(path); }
 
+// A level file given when the game starts: its notice takes the place of the
+// one for level 1. Built-in level 1, set up at start-up, stays when the file
+// cannot be used, and its notice follows the message that says why.
+void MainWindow::openLevelFile(const QString& path) {
+    levelOneNoticePending_ = false;
+    const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // From the event loop, once the window is up, like a command.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fullPath] {
+            lastLevelFolder_ = QDir::toNativeSeparators(QFileInfo(fullPath).absolutePath());
+            loadLevelFile(fullPath);
+            // After the load, whenever it runs: the game started on built-in
+            // level 1 and is on a user level now only when the file was taken.
+            game_.whenOwned([this] {
+                if (!game_.isUserLevel()) showLevelOneNotice();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::enterPassword() {
     cue(kClickCueId);
     PasswordDialog dialog(this, screen_, [](const QString& text) { return passwordLevelIndex(text); });
@@ -154,11 +175,10 @@ void MainWindow::chooseSpeed() {
     cue(kClickCueId);
     SpeedDialog dialog(this, screen_, services_.store);
     const int delayMs = runModal(dialog);
-    const int modeX = readSetting(services_.store, valueName(settingInfo(SettingId::ModeX)), 0);
     game_.setTickDelay(delayMs);
-    game_.setModeX(modeX);
+    game_.setModeX(readSetting(services_.store, SettingId::ModeX));
     cue(kClickCueId);
-    if (modeX == 1) placeModeXWindow();
+    if (isSetToOne(services_.store, SettingId::ModeX)) placeModeXWindow();
     game_.resume();
 }
 

@@ -130,5 +130,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<FirstFrameStamp> stamp;
     if (qEnvironmentVariableIsSet("KNUSPOLIN_FIRST_FRAME_STAMP")) stamp = std::make_unique<FirstFrameStamp>(window);
     window.show();
+    // knuspolin FILE.lev: that level instead of level 1.
+    if (const QStringList args = QApplication::arguments(); args.size() > 1) window.openLevelFile(args.at(1));
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "app/first_run.h"
 #include "app/highscore_dialogs.h"
 #include "app/x11_window.h"
+#include "game/level_notices.h"
 #include "game/settings.h"
 #include "media/cue_catalogue.h"
 #include "media/picture_catalogue.h"
@@ -166,7 +167,7 @@ void MainWindow::applySettings() {
     const StoredSettings settings = readStoredSettings(services_.store);
     applyStoredSettings(game_, settings);
     // Only a stored 1 places the window, as only a 1 checks the box.
-    if (readSetting(services_.store, valueName(settingInfo(SettingId::ModeX)), 0) == 1) placeModeXWindow();
+    if (isSetToOne(services_.store, SettingId::ModeX)) placeModeXWindow();
     menu_.actions.value(kCmdSound)->setChecked(settings.sound != 0);
 }
 
@@ -305,8 +306,8 @@ bool MainWindow::repaintChanged() {
 // the first steering key.
 void MainWindow::showLevelOneNotice() {
     cue(kAttentionCueId);
-    messageBox(QStringLiteral("Machen Sie sich für Level 1 bereit."), QStringLiteral("Level 1"), MessageIcon::Warning,
-               MessageButtons::Ok);
+    const NoticeText notice = builtinLevelNotice(LevelNotice::GameStart, 1);
+    messageBox(notice.text, notice.caption, MessageIcon::Warning, MessageButtons::Ok);
     cue(kClickCueId);
 }
 

@@ -87,6 +87,10 @@ public:
     // "&Level laden" for a file already chosen: the level is set up as a new
     // game with its notice, or refused with a message.
     void loadLevelFile(const QString& path);
+    // A level file named on the command line, loaded as "&Level laden" loads
+    // a picked file, as soon as the event loop runs; built-in level 1 when
+    // the file cannot be used. Call once, after show().
+    void openLevelFile(const QString& path);
     // Mode X: a client area of exactly 900 x 450, centred on the screen.
     void placeModeXWindow();
     // The picture as the window shows it, for screenshots and tests.

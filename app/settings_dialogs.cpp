@@ -242,7 +242,7 @@ SpeedDialog::SpeedDialog(QWidget* owner, const ScreenMetrics& screen, SettingsSt
     connect(modeX_, &QPushButton::clicked, this, &SpeedDialog::checkModeX);
 
     // Checked for exactly 1: a stored value of 2 leaves the box unchecked.
-    modeX_->setChecked(readSetting(store_, valueName(settingInfo(SettingId::ModeX)), 0) == 1);
+    modeX_->setChecked(isSetToOne(store_, SettingId::ModeX));
     const int speed = readSetting(store_, SettingId::Speed);
     slider_->setValue(speed);
     showDelay(slider_->value());

@@ -10,7 +10,14 @@ operating system's own figures (/proc/<pid>/stat, status, task/*/schedstat):
   memory      resident set (VmRSS) 5 s after the start;
   CPU         share of one core while level 1 is played at Speed 0 for 20 s
               with a steering key every second (xdotool), and while the game
-              is paused for 10 s; the X server's share alongside.
+              is paused for 10 s; the X server's share alongside; and the
+              window thread's and the game thread's shares apart;
+  latency     from a steering key pressed with XTest while the figure stands
+              still to the X server's first report (DAMAGE) that the window's
+              picture changed where the figure stands, 50 presses a run
+              (bench/probe/x11_probe.cpp, built as knuspolin-x11-probe);
+  pacing      the intervals between the picture's updates, as the X server
+              reports them, while the figure runs straight for 5 s.
 
 Each figure is the median of N runs. Run through bench/measure_game.sh.
 """
@@ -25,6 +32,7 @@ import tempfile
 import time
 
 CLK_TCK = os.sysconf("SC_CLK_TCK")
+PROBE = "knuspolin-x11-probe"  # set from --probe
 STEER_KEYS = ["Left", "Up", "Right", "Down", "Left", "Down", "Right", "Up"]
 
 
@@ -67,6 +75,28 @@ def game_thread_wakeups(pid):
         return None
 
 
+def thread_cpu_ns(pid):
+    """CPU time of the window thread (the process's first) and of the game
+    thread (the busiest other thread with the process's own name; Qt names
+    its own threads), from the scheduler, in ns."""
+    window = game = None
+    try:
+        with open(f"/proc/{pid}/comm") as f:
+            name = f.read()
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                ran_ns = int(f.read().split()[0])
+            if int(task) == pid:
+                window = ran_ns
+                continue
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                if f.read() == name and (game is None or ran_ns > game):
+                    game = ran_ns
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+    return window, game
+
+
 def cpu_ticks(pid):
     """utime + stime of the process (ended threads included), in seconds."""
     with open(f"/proc/{pid}/stat") as f:
@@ -92,8 +122,14 @@ def stop(process, wait_s=10):
         process.wait()
 
 
-def run(cmd, env, check=True):
-    return subprocess.run(cmd, env=env, check=check, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+def run(cmd, env, check=True, timeout=120):
+    """A command's output; a command that hangs (xdotool waiting for a
+    window the manager will not activate) is given up after the timeout."""
+    try:
+        return subprocess.run(cmd, env=env, check=check, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                              timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return subprocess.CompletedProcess(cmd, 1, "", "")
 
 
 class Display:
@@ -198,7 +234,93 @@ def first_start(game, display, env):
     stop(p)
 
 
-def measure_game(game, display, env, play_s, pause_s):
+def percentile(values, fraction):
+    """The value below which that fraction of the values lie (nearest rank)."""
+    ordered = sorted(values)
+    if not ordered:
+        return None
+    return ordered[min(len(ordered) - 1, max(0, int(round(fraction * len(ordered) + 0.5)) - 1))]
+
+
+def probe_json(display, args):
+    out = run([PROBE] + args, display.env, check=False).stdout.strip().splitlines()
+    try:
+        return json.loads(out[-1]) if out else None
+    except json.JSONDecodeError:
+        return None
+
+
+def measure_feel(display, window, answer, presses, pacing_s):
+    """Key-to-picture latency over `presses` turns of the figure, and the
+    picture's pacing over `pacing_s` s of it running straight (in stretches:
+    the ghosts of level 1 catch a figure running to and fro every few
+    seconds). The probe stops when the figure is caught; answer() then closes
+    whatever box or dialog is open (a game over) and gives the window the
+    focus again, and the probe goes on from where the figure stands."""
+    latencies, intervals, without_move, to_start_play = [], [], 0, 0
+    end = time.monotonic() + 10 * presses
+    while (len(latencies) < presses or sum(intervals) < 1e3 * pacing_s) and time.monotonic() < end:
+        answer()
+        # A stretch shorter than a second would end before it holds an interval.
+        pacing_left = max(1.0, pacing_s - sum(intervals) / 1e3) if sum(intervals) < 1e3 * pacing_s else 0.0
+        result = probe_json(display, ["run", window, "--presses", str(max(1, presses - len(latencies))),
+                                      "--seconds", f"{pacing_left:.3f}", "--max-seconds", "60"])
+        if not result:
+            continue
+        latencies += result["latency_ms"]
+        intervals += result["interval_ms"]
+        without_move += result["presses_without_a_move"]
+        to_start_play += result["presses_to_start_play"]
+    feel = {"latency_ms": latencies, "presses_without_a_move": without_move, "presses_to_start_play": to_start_play,
+            "pacing_interval_ms": intervals}
+    feel.update(feel_summary(latencies, intervals))
+    return feel
+
+
+def feel_summary(latencies, intervals):
+    """Median and 95th percentile of the latencies; median and 95th
+    percentile of the intervals, and the share of them longer than 1.5 times
+    their median."""
+    interval_median = statistics.median(intervals) if intervals else None
+    return {
+        "latency_median_ms": statistics.median(latencies) if latencies else None,
+        "latency_p95_ms": percentile(latencies, 0.95),
+        "pacing_median_ms": interval_median,
+        "pacing_p95_ms": percentile(intervals, 0.95),
+        "pacing_long_pct": 100 * sum(1 for i in intervals if i > 1.5 * interval_median) / len(intervals)
+        if intervals else None,
+    }
+
+
+def close_with(display, boxes_open, key, window):
+    """Answers each box or dialog that boxes_open() lists with the key, the
+    newest first, then gives the main window the focus."""
+    for _ in range(10):
+        boxes = boxes_open()
+        if not boxes:
+            break
+        run(["xdotool", "windowactivate", "--sync", boxes[-1]], display.env, check=False, timeout=5)
+        display.key(key)
+        time.sleep(0.3)
+    run(["xdotool", "windowactivate", "--sync", window], display.env, check=False, timeout=5)
+
+
+def answer_game(display, pid, window):
+    """Closes the game's boxes and dialogs with Return, starts a new game if
+    one has ended (Space), and gives the window the focus."""
+    def others():
+        out = run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], display.env, check=False).stdout
+        return [w for w in out.split() if w and w != window]
+
+    for _ in range(3):
+        close_with(display, others, "Return", window)
+        display.key("space")
+        time.sleep(0.3)
+        if not others():
+            return
+
+
+def measure_game(game, display, env, play_s, pause_s, presses=0, pacing_s=5):
     """One start of the game: start-up, memory at 5 s, CPU playing and paused."""
     result = {}
     t0 = time.monotonic_ns()
@@ -236,11 +358,13 @@ def measure_game(game, display, env, play_s, pause_s):
         left out."""
         game_ns, server_ns, counted, skipped = 0, 0, 0, 0
         moving_ns, moving = 0, 0
+        moving_window_ns, moving_game_thread_ns = 0, 0
         game_s0 = cpu_ticks(p.pid)
         start = time.monotonic()
         for i in range(int(seconds)):
             before_game, before_server = cpu_ns(p.pid), cpu_ns(display.xvfb.pid)
             before_wakeups = game_thread_wakeups(p.pid)
+            before_threads = thread_cpu_ns(p.pid)
             t = time.monotonic()
             busy = dialog_open()
             if busy:
@@ -264,13 +388,19 @@ def measure_game(game, display, env, play_s, pause_s):
             # A second in which the game ticked throughout: not one in which
             # the figure, caught, waited for the next steering key.
             wakeups = game_thread_wakeups(p.pid)
+            threads = thread_cpu_ns(p.pid)
             if wakeups is not None and before_wakeups is not None and (wakeups - before_wakeups) / elapsed >= 90:
                 moving_ns += second_ns
                 moving += 1
+                if threads and before_threads and None not in threads + before_threads:
+                    moving_window_ns += (threads[0] - before_threads[0]) / elapsed
+                    moving_game_thread_ns += (threads[1] - before_threads[1]) / elapsed
         total = time.monotonic() - start
         return {
             "cpu_pct": 100 * game_ns / 1e9 / counted if counted else None,
             "cpu_pct_ticking_throughout": 100 * moving_ns / 1e9 / moving if moving else None,
+            "window_thread_cpu_pct_ticking_throughout": 100 * moving_window_ns / 1e9 / moving if moving else None,
+            "game_thread_cpu_pct_ticking_throughout": 100 * moving_game_thread_ns / 1e9 / moving if moving else None,
             "seconds_ticking_throughout": moving,
             "server_cpu_pct": 100 * server_ns / 1e9 / counted if counted else None,
             "cpu_pct_ticks_all_seconds": 100 * (cpu_ticks(p.pid) - game_s0) / total,
@@ -293,7 +423,31 @@ def measure_game(game, display, env, play_s, pause_s):
     result["paused"] = share(pause_s, False)
     stop(p)
     drain.wait(5)
+    if presses > 0:
+        result["feel"] = measure_game_feel(game, display, env, presses, pacing_s)
     return result
+
+
+def measure_game_feel(game, display, env, presses, pacing_s):
+    """The game's latency and pacing, in a start of its own. The ghosts play
+    at intelligence 1 meanwhile, so that they catch a figure running to and
+    fro less often (each catch ends a stretch of the measurement); what the
+    ghosts choose costs nothing measurable, and the settings are put back."""
+    settings = os.path.join(env["XDG_CONFIG_HOME"], "Tarvold", "Knuspolin.conf")
+    with open(settings) as f:
+        kept = f.read()
+    with open(settings, "w") as f:
+        f.write("\n".join("Intelligenz=1" if line.startswith("Intelligenz=") else line
+                          for line in kept.split("\n")))
+    p = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = wait_for(lambda: display.windows("^Knuspolin$"), 10)
+        close_boxes(display, "Level 1")
+        return measure_feel(display, window[0], lambda: answer_game(display, p.pid, window[0]), presses, pacing_s)
+    finally:
+        stop(p)
+        with open(settings, "w") as f:
+            f.write(kept)
 
 
 def measure_kapman(display, env, size, play_s, pause_s):
@@ -333,13 +487,43 @@ def measure_kapman(display, env, size, play_s, pause_s):
     return result
 
 
-def measure_kapman_all(runs, play_s, pause_s):
+def answer_kapman(display, window):
+    """Closes kapman's dialogs (the highscore table after a game over) with
+    Escape and gives its window the focus; an arrow key starts play again,
+    the probe presses it."""
+    close_with(display, lambda: [w for w in display.windows_of_class("kapman") if w != window], "Escape", window)
+
+
+# The probe finds the figure by its yellow: kapman's Retro theme draws it so
+# (its default theme, Mummies' Crypt, a cowboy). The CPU figures are taken in
+# the default theme, latency and pacing in this one.
+KAPMAN_FEEL_THEME = "[General]\nTheme=themes/retro.desktop\n"
+
+
+def measure_kapman_feel(display, env, size, presses, pacing_s):
+    """kapman's latency and pacing, as the game's, with the Retro theme."""
+    p = subprocess.Popen([shutil.which("kapman") or "/usr/games/kapman"], env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    try:
+        window = wait_for(lambda: display.windows_of_class("kapman"), 20)
+        time.sleep(3)
+        run(["xdotool", "windowsize", "--sync", window[0], str(size[0]), str(size[1])], display.env, check=False)
+        run(["xdotool", "windowactivate", "--sync", window[0]], display.env, check=False)
+        time.sleep(1.0)
+        display.key("Left")  # any arrow key starts the game
+        time.sleep(0.5)
+        return measure_feel(display, window[0], lambda: answer_kapman(display, window[0]), presses, pacing_s)
+    finally:
+        stop(p)
+
+
+def measure_kapman_all(runs, play_s, pause_s, first_display, presses, pacing_s):
     """kapman at 900 x 600 and 1920 x 1080, N runs each, with a session bus
     of its own (KDE applications need one)."""
     report = {}
     for label, screen, size in (("900x600", (1200, 900), (900, 600)), ("1920x1080", (2560, 1440), (1920, 1080))):
         home = tempfile.mkdtemp(prefix="kapman-measure-")
-        display = Display(80 + len(report), *screen)
+        display = Display(first_display + len(report), *screen)
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=display.env,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         try:
@@ -349,14 +533,21 @@ def measure_kapman_all(runs, play_s, pause_s):
             # The first start writes kapman's own settings; the measured ones are later starts.
             measure_kapman(display, env, size, 1, 1)
             each = [measure_kapman(display, env, size, play_s, pause_s) for _ in range(runs)]
+            feels = []
+            if presses > 0:
+                with open(os.path.join(home, "config", "kapmanrc"), "a") as f:
+                    f.write("\n" + KAPMAN_FEEL_THEME)
+                feels = [measure_kapman_feel(display, env, size, presses, pacing_s) for _ in range(runs)]
+                for r, feel in zip(each, feels):
+                    r["feel"] = feel
         finally:
             stop(bus, 5)
             display.close()
             shutil.rmtree(home, ignore_errors=True)
         report[label] = {
-            "median": {key: median([r[key] for r in each])
-                       for key in ("window_ms", "first_paint_ms", "rss_mib_5s", "idle_cpu_pct", "playing_cpu_pct",
-                                   "paused_cpu_pct")},
+            "median": dict({key: median([r[key] for r in each])
+                            for key in ("window_ms", "first_paint_ms", "rss_mib_5s", "idle_cpu_pct", "playing_cpu_pct",
+                                        "paused_cpu_pct")}, **feel_medians(each)),
             "runs": each,
         }
         print("kapman", label, json.dumps(report[label]["median"]), flush=True)
@@ -379,12 +570,23 @@ def summarise(runs):
         "rss_mib_5s": median([r["rss_mib_5s"] for r in runs]),
         "playing_cpu_pct": each("playing", "cpu_pct"),
         "playing_cpu_pct_ticking_throughout": each("playing", "cpu_pct_ticking_throughout"),
+        "playing_window_thread_cpu_pct_ticking_throughout": each("playing", "window_thread_cpu_pct_ticking_throughout"),
+        "playing_game_thread_cpu_pct_ticking_throughout": each("playing", "game_thread_cpu_pct_ticking_throughout"),
         "playing_server_cpu_pct": each("playing", "server_cpu_pct"),
         "playing_cpu_pct_ticks_all_seconds": each("playing", "cpu_pct_ticks_all_seconds"),
         "playing_seconds_with_a_dialog": sum(r["playing"]["seconds_with_a_dialog"] for r in runs),
         "paused_cpu_pct": each("paused", "cpu_pct"),
         "paused_server_cpu_pct": each("paused", "server_cpu_pct"),
+        **feel_medians(runs),
     }
+
+
+def feel_medians(runs):
+    """The medians over the runs of each run's latency and pacing figures."""
+    feels = [r["feel"] for r in runs if r.get("feel")]
+    if not feels:
+        return {}
+    return {key: median([f[key] for f in feels]) for key in feel_summary([], [])}
 
 
 def main():
@@ -396,28 +598,39 @@ def main():
     parser.add_argument("--out", default=None)
     parser.add_argument("--kapman", action="store_true", help="measure KDE's kapman the same way, side by side")
     parser.add_argument("--sizes", default="900x450,1800x900", help="client areas to measure the game at")
+    parser.add_argument("--presses", type=int, default=50, help="timed key presses a run; 0: no latency or pacing")
+    parser.add_argument("--pacing", type=float, default=5, help="seconds of the figure running straight")
+    parser.add_argument("--probe", default=None, help="knuspolin-x11-probe (default: bench/ of the game's build)")
+    parser.add_argument("--display", type=int, default=90, help="the first of the X display numbers to use")
     args = parser.parse_args()
+    global PROBE
+    PROBE = args.probe or os.path.join(os.path.dirname(os.path.abspath(args.game)), "bench", "knuspolin-x11-probe")
+    if args.presses > 0 and not os.access(PROBE, os.X_OK):
+        print(f"{PROBE} is missing (libx11-dev, libxdamage-dev, libxtst-dev): no latency or pacing", file=sys.stderr)
+        args.presses = 0
 
     # The game sizes its client area to three quarters of the screen's width.
     all_screens = {"900x450": (1200, 900), "1800x900": (2400, 1350)}
     screens = {label: all_screens[label] for label in args.sizes.split(",") if label}
     report = {"date": time.strftime("%Y-%m-%d"), "game": os.path.abspath(args.game), "runs": args.runs}
-    for label, (width, height) in screens.items():
+    for index, (label, (width, height)) in enumerate(screens.items()):
         home = tempfile.mkdtemp(prefix="knuspolin-measure-")
         env_base = {"XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_DATA_HOME": os.path.join(home, "data"),
                     "XDG_RUNTIME_DIR": home}
-        display = Display(90 + len(report) % 10, width, height)
+        display = Display(args.display + index, width, height)
         try:
             env = dict(display.env, **env_base)
             first_start(args.game, display, env)
-            runs = [measure_game(args.game, display, env, args.play, args.pause) for _ in range(args.runs)]
+            runs = [measure_game(args.game, display, env, args.play, args.pause, args.presses, args.pacing)
+                    for _ in range(args.runs)]
         finally:
             display.close()
             shutil.rmtree(home, ignore_errors=True)
         report[label] = {"median": summarise(runs), "runs": runs}
         print(label, json.dumps(report[label]["median"]), flush=True)
     if args.kapman:
-        report["kapman"] = measure_kapman_all(args.runs, args.play, args.pause)
+        report["kapman"] = measure_kapman_all(args.runs, args.play, args.pause, args.display + 5, args.presses,
+                                              args.pacing)
     text = json.dumps(report, indent=2)
     if args.out:
         with open(args.out, "w") as f:

@@ -2,6 +2,7 @@
 #include "game/commands.h"
 
 #include "game/game.h"
+#include "game/level_notices.h"
 #include "media/cue_catalogue.h"
 
 #include <QFile>
@@ -68,9 +69,8 @@ void loadOwnedLevelFile(Game& game, const QString& path) {
     game.setScore(0);
     game.display().invalidate();
     game.playCue(kAttentionCueId);
-    boxes.messageBox(QStringLiteral("Machen Sie sich bereit für das Level \n\n\t") +
-                         upperCaseLetters(file.completeBaseName()) + QLatin1Char('.'),
-                     QStringLiteral("User - Level"), MessageIcon::Warning);
+    const NoticeText notice = userLevelNotice(LevelNotice::UserLevel, file.completeBaseName());
+    boxes.messageBox(notice.text, notice.caption, MessageIcon::Warning);
     if (!game.stopRequested) game.playCue(kClickCueId);
 }
 
@@ -81,13 +81,6 @@ int steeringDirection(int virtualKey) {
         if (key == virtualKey) return direction;
     }
     return -1;
-}
-
-QString upperCaseLetters(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return text;
 }
 
 KeyEffect WindowRules::keyDown(int virtualKey) {

@@ -52,7 +52,4 @@ private:
     Game& game_;
 };
 
-// Only the letters a to z change, as the notices show a level's name.
-QString upperCaseLetters(QString text);
-
 }  // namespace knuspolin

@@ -2,26 +2,14 @@
 // finished frame reaches the window.
 #include "game/game.h"
 
+#include "game/hud_layout.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
 
 namespace knuspolin {
-namespace {
-
-// The head-up row, all at y 0.
-constexpr int kCaptionX = 30;
-constexpr int kScoreRightX = 870;
-constexpr int kLifeIconsX = 450;
-constexpr int kLifeIconStepPx = 20;  // neighbouring icons overlap by 10 pixels
-constexpr int kMaxLifeIcons = 12;
-constexpr int kLifeIconSizePx = 30;
-// The tiles under the icon area x 450..749.
-constexpr int kLifeTilesFirstCol = 15;
-constexpr int kLifeTilesLastCol = 24;
-
-}  // namespace
 
 void Game::drawMazeTile(int col, int row) {
     if (!isInsideGrid(col, row)) return;
@@ -37,10 +25,10 @@ void Game::setLives(int count) {
 }
 
 void Game::drawLives() {
-    for (int col = kLifeTilesFirstCol; col <= kLifeTilesLastCol; ++col) drawMazeTile(col, 0);
-    const int icons = std::clamp(lives, 0, kMaxLifeIcons);
+    for (int col = hud::kLifeTilesFirstCol; col <= hud::kLifeTilesLastCol; ++col) drawMazeTile(col, 0);
+    const int icons = hud::shownLifeIcons(lives);
     for (int i = 0; i < icons; ++i) {
-        lifeIcon.draw(mazeDc, kLifeIconsX + kLifeIconStepPx * i, 0, kLifeIconSizePx, kLifeIconSizePx, 0, 0);
+        lifeIcon.draw(mazeDc, hud::lifeIconX(i), 0, hud::kLifeIconSizePx, hud::kLifeIconSizePx, 0, 0);
     }
 }
 
@@ -49,7 +37,7 @@ void Game::drawLevelCaption() {
     // never read as a format.
     const QString caption = !isUserLevel() ? QStringLiteral("Level ") + QString::number(levelIndex + 1)
                                            : QStringLiteral("Level '") + userLevelName + QLatin1Char('\'');
-    mazeDc.drawText(kCaptionX, 0, caption);
+    mazeDc.drawText(hud::kCaptionX, 0, caption);
 }
 
 void Game::drawScore(Surface& surface) {
@@ -61,7 +49,7 @@ void Game::drawScore(Surface& surface) {
     const auto [end, error] = std::to_chars(text.data() + kPrefix.size(), text.data() + text.size(), score);
     (void)error;  // an int always fits
     const std::string_view line(text.data(), static_cast<std::size_t>(end - text.data()));
-    surface.drawRepeatedText(kScoreRightX - surface.textWidth(line), 0, line);
+    surface.drawRepeatedText(hud::kScoreRightX - surface.textWidth(line), 0, line);
 }
 
 void Game::repaint(Rect rect) {

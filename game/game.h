@@ -4,6 +4,7 @@
 #include "actors/player.h"
 #include "game/dialogs.h"
 #include "game/hand_over.h"
+#include "game/level_notices.h"
 #include "game/ownership.h"
 #include "game/play_phase.h"
 #include "maze/level_grid.h"
@@ -244,8 +245,9 @@ private:
     void takeLifeIcon(Surface& animation);
     void growFigureBack();
     void grantExtraLife(Random& gameRandom);
-    void showLevelNotice(const QString& text, const QString& caption);
+    void showLevelNotice(const NoticeText& notice);
     void noticeForBuiltinLevel();
+    void noticeForUserLevel(LevelNotice kind);
     void drawGameOverPicture();
     void returnToLevelOne();
     bool stopping() const { return stopRequested != 0; }

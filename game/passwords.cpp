@@ -3,6 +3,7 @@
 #include "game/passwords.h"
 
 #include "game/game.h"
+#include "game/level_notices.h"
 #include "media/cue_catalogue.h"
 
 #include <algorithm>
@@ -72,9 +73,7 @@ void Game::startAtPasswordLevel(int index) {
         setLives(kStartLives);
         setScore(0);
         services_.shell.invalidate();
-        const QString number = QString::number(index + 1);
-        showLevelNotice(QStringLiteral("Machen Sie sich für Level ") + number + QStringLiteral(" bereit."),
-                        QStringLiteral("Level ") + number);
+        showLevelNotice(builtinLevelNotice(LevelNotice::GameStart, index + 1));
     });
 }
 

@@ -5,13 +5,13 @@
 // lets the window handle messages; a sequence then stops drawing at once.
 #include "game/game.h"
 
-#include "game/commands.h"
+#include "game/hud_layout.h"
+#include "game/level_notices.h"
 #include "maze/builtin_levels.h"
 #include "media/cue_catalogue.h"
 #include "media/picture_catalogue.h"
 #include "media/pictures.h"
 
-#include <algorithm>
 #include <climits>
 
 namespace knuspolin {
@@ -25,16 +25,7 @@ constexpr int kFinaleSilentMs = 1500;
 constexpr int kGhostBonusPoints = 50;
 constexpr int kLastLevelIndex = kBuiltinLevelCount - 1;
 
-constexpr int kLifeIconsX = 450;
-constexpr int kLifeIconStepPx = 20;
-constexpr int kMaxLifeIcons = 12;
-constexpr Rect kLifeIconCell{0, 0, 30, 30};
-
-const QString kUserLevelCaption = QStringLiteral("User - Level");
 const QString kFileErrorCaption = QStringLiteral("Fehler beim Öffnen der Datei");
-
-// Level names are upper-cased in place for the notices.
-void upperCaseInPlace(QString& text) { text = upperCaseLetters(std::move(text)); }
 
 Rect clientRect(Shell& shell) {
     const Size client = shell.clientSize();
@@ -66,18 +57,21 @@ void Game::handleGhostContact(int collisionCode, int level) {
     });
 }
 
-void Game::showLevelNotice(const QString& text, const QString& caption) {
+void Game::showLevelNotice(const NoticeText& notice) {
     playCue(kAttentionCueId);
-    services_.shell.messageBox(text, caption, MessageIcon::Warning);
+    services_.shell.messageBox(notice.text, notice.caption, MessageIcon::Warning);
     if (!stopping()) playCue(kClickCueId);
 }
 
 void Game::noticeForBuiltinLevel() {
-    const QString number = QString::number(levelIndex + 1);
-    const QString text = levelIndex == kLastLevelIndex
-                             ? QStringLiteral("Machen Sie sich für das letzte Level bereit.")
-                             : QStringLiteral("Machen Sie sich für Level ") + number + QStringLiteral(" bereit.");
-    showLevelNotice(text, QStringLiteral("Knuspolin: Level ") + number);
+    const LevelNotice kind = levelIndex == kLastLevelIndex ? LevelNotice::LastLevel : LevelNotice::NextLevel;
+    showLevelNotice(builtinLevelNotice(kind, levelIndex + 1));
+}
+
+// The name stays upper case, as the notice showed it, also in the level caption.
+void Game::noticeForUserLevel(LevelNotice kind) {
+    userLevelName = upperCaseLetters(userLevelName);
+    showLevelNotice(userLevelNotice(kind, userLevelName));
 }
 
 void Game::drawGameOverPicture() {
@@ -92,12 +86,7 @@ void Game::completeLevel() {
     if (isUserLevel()) {
         // A user level stands alone: no highscore, no password, no next level.
         passwordEarned = 0;
-        upperCaseInPlace(userLevelName);
-        playCue(kAttentionCueId);
-        services_.shell.messageBox(QStringLiteral("Sie haben das Level \n\n\t") + userLevelName +
-                                       QStringLiteral("\n\n erfolgreich abgeschlossen."),
-                                   kUserLevelCaption, MessageIcon::Warning);
-        if (!stopping()) playCue(kClickCueId);
+        noticeForUserLevel(LevelNotice::UserLevelWon);
         changePhase(PhaseEvent::UserLevelWon);
         return;
     }
@@ -199,13 +188,13 @@ void Game::showGameOver(Surface& animation, Rect client) {
 
 // The lost icon shrinks one step right of the icons left.
 void Game::takeLifeIcon(Surface& animation) {
-    const int lostIconX = std::min(lives, kMaxLifeIcons) * kLifeIconStepPx + kLifeIconsX;
+    const int lostIconX = hud::lifeIconX(hud::shownLifeIcons(lives));
     playCue(kLifeLostCueId);
     for (int k = 15; k >= 1; --k) {
         services_.shell.pumpOneMessage();
         if (stopping()) return;
         animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, backBufferDc, 0, 0);
-        lifeIcon.drawScaled(animation, Rect{lostIconX + 15 - k, 15 - k, 2 * k, 2 * k}, kLifeIconCell);
+        lifeIcon.drawScaled(animation, hud::lifeIconSquare(lostIconX, k), hud::kLifeIconCell);
         stretchToWindow(animation);
         if (!modeX) services_.clock.sleepMs(kAnimationFrameMs);
     }
@@ -273,10 +262,7 @@ void Game::restartLevel() {
             return;
         }
         services_.shell.invalidate();
-        upperCaseInPlace(userLevelName);
-        showLevelNotice(
-            QStringLiteral("Machen Sie sich bereit für das Level \n\n\t") + userLevelName + QStringLiteral("."),
-            kUserLevelCaption);
+        noticeForUserLevel(LevelNotice::UserLevel);
         return;
     }
 
@@ -292,7 +278,7 @@ void Game::returnToLevelOne() {
     setLives(kStartLives);
     setScore(0);
     services_.shell.invalidate();
-    showLevelNotice(QStringLiteral("Machen Sie sich für Level 1 bereit."), QStringLiteral("Level 1"));
+    showLevelNotice(builtinLevelNotice(LevelNotice::GameStart, 1));
 }
 
 void Game::newGame() {

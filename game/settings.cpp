@@ -38,6 +38,11 @@ void writeSetting(SettingsStore& store, SettingId id, int value) {
     writeSetting(store, valueName(info), inRange(info, value));
 }
 
+bool isSetToOne(SettingsStore& store, SettingId id) {
+    const SettingInfo& info = settingInfo(id);
+    return store.readSetting(valueName(info)).value_or(info.firstRunDefault) == 1;
+}
+
 int readSetting(SettingsStore& store, const QString& name, int fallback) {
     return store.readSetting(name).value_or(fallback);
 }

@@ -49,6 +49,10 @@ int readSetting(SettingsStore& store, SettingId id);
 // Writes the value brought into range. Nothing is written into an
 // unreadable store.
 void writeSetting(SettingsStore& store, SettingId id, int value);
+// Whether the stored value is exactly 1, the first-run default standing in
+// for a missing one. Mode X places the window and checks its button only
+// then, though the game takes any value other than 0 as on.
+bool isSetToOne(SettingsStore& store, SettingId id);
 
 // Any number or text by value name (the highscore table uses these): the
 // fallback when the value is missing or unreadable. Texts end at a NUL, as

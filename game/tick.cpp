@@ -2,6 +2,7 @@
 // with its pills, points and extra lives, and the end of a level.
 #include "game/game.h"
 
+#include "game/hud_layout.h"
 #include "media/cue_catalogue.h"
 
 #include <algorithm>
@@ -26,10 +27,6 @@ constexpr int kBoostedSpeed = 2;
 // The newest life icon grows from nothing to full size in 16 frames.
 constexpr int kExtraLifeFrames = 16;
 constexpr int kExtraLifeFrameMs = 50;
-constexpr int kLifeIconsX = 450;
-constexpr int kLifeIconStepPx = 20;
-constexpr int kMaxLifeIcons = 12;
-constexpr Rect kLifeIconCell{0, 0, 30, 30};
 
 // Points never wrap round into a negative score.
 int withPoints(int score, int points) {
@@ -167,8 +164,7 @@ void Game::reachTile(int col, int row, Random& gameRandom) {
 void Game::grantExtraLife(Random& gameRandom) {
     ++nextLifeStep;
     setLives(lives + 1);
-    const int newestIcon = std::min(lives, kMaxLifeIcons) - 1;
-    const int x = kLifeIconsX + kLifeIconStepPx * newestIcon;
+    const int x = hud::lifeIconX(hud::shownLifeIcons(lives) - 1);  // the newest icon
 
     Surface animation(kPlayfieldWidthPx, kPlayfieldHeightPx);
     const Size client = services_.shell.clientSize();
@@ -179,9 +175,8 @@ void Game::grantExtraLife(Random& gameRandom) {
     playCue(kLifeGainedCueId);
     for (int k = 0; k < kExtraLifeFrames; ++k) {
         if (stopping()) return;
-        const int inset = kExtraLifeFrames - 1 - k;
         animation.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, backBufferDc, 0, 0);
-        lifeIcon.drawScaled(animation, Rect{x + inset, inset, 2 * k, 2 * k}, kLifeIconCell);
+        lifeIcon.drawScaled(animation, hud::lifeIconSquare(x, k), hud::kLifeIconCell);
         stretchToWindow(animation);
         services_.clock.sleepMsUnless(kExtraLifeFrameMs, stopRequested);
     }

@@ -60,6 +60,16 @@ std::optional<LevelFile> readLevelFile(const QString& path) {
     return cells.finish();
 }
 
+QByteArray levelFileBytes(const LevelGrid& grid) {
+    QByteArray bytes;
+    bytes.reserve(kGridCells + kGridRows);
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int col = 0; col < kGridColumns; ++col) bytes.append(static_cast<char>(grid.at(col, row)));
+        bytes.append('\n');
+    }
+    return bytes;
+}
+
 QString levelNameFromPath(const QString& path) {
     qsizetype start = path.lastIndexOf(QLatin1Char('/')) + 1;
 #ifdef Q_OS_WIN

@@ -2,6 +2,7 @@
 
 #include "maze/level_grid.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -27,6 +28,10 @@ LevelFile parseLevelFile(QByteArrayView bytes);
 // Reads a level file; nullopt when it cannot be opened or is not a regular
 // file (a folder or a pipe named x.lev is refused rather than waited on).
 std::optional<LevelFile> readLevelFile(const QString& path);
+
+// A level file as the game writes it: 15 lines of 30 tile characters, each
+// ended by a line feed. Reading these bytes gives the grid back.
+QByteArray levelFileBytes(const LevelGrid& grid);
 
 // The level's name: the file name without folder and extension.
 QString levelNameFromPath(const QString& path);

@@ -8,4 +8,10 @@ if grep -rnE '#include *<(QtWidgets|QtMultimedia|QApplication|QWidget|QMainWindo
   echo "lint: a core file includes a Widgets or Multimedia header" >&2
   exit 1
 fi
+# The editor's model runs without a window too: only its window and canvas use Widgets.
+editor_model=(editor/finding_texts.* editor/level_document.* editor/level_editing.* editor/level_io.* editor/set_up_preview.* editor/tile_pictures.*)
+if grep -nE '#include *<(QtWidgets|QApplication|QWidget|QMainWindow|QDialog|QMessageBox)' "${editor_model[@]}"; then
+  echo "lint: a file of the editor's model includes a Widgets header" >&2
+  exit 1
+fi
 echo "lint: layering ok"

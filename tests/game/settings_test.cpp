@@ -46,6 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FallbackCase{SettingId::ThreeD, 0, 0}, FallbackCase{SettingId::PillSize, -7, 1},
                       FallbackCase{SettingId::ModeX, 2, 1}, FallbackCase{SettingId::Sound, std::nullopt, 1}));
 
+// The game takes a stored 2 for Mode X as on; the window is placed, and the
+// speed dialog's button checked, only for a stored 1.
+TEST(Settings, OnlyAStoredOneCountsAsSetToOne) {
+    const std::pair<std::optional<int>, bool> cases[] = {
+        {std::nullopt, false}, {0, false}, {1, true}, {2, false}, {-1, false}};
+    for (const auto& [stored, setToOne] : cases) {
+        MemorySettingsStore store(StoreStatus::Ready);
+        if (stored) store.put(QStringLiteral("ModeX"), *stored);
+        EXPECT_EQ(isSetToOne(store, SettingId::ModeX), setToOne) << stored.value_or(-99);
+    }
+}
+
 TEST(Settings, ADamagedStoreReadsAsDefaultsAndIsNeverWritten) {
     MemorySettingsStore damaged(StoreStatus::Unreadable);
     writeSetting(damaged, SettingId::Sound, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maze/level_file.h"
 #include "maze/level_grid.h"
 
 #include <string>
@@ -28,13 +29,6 @@ inline LevelGrid gridFromText(std::string_view text, char fill = 'Y') {
 }
 
 // The grid as 15 lines of 30 characters, as a level file holds it.
-inline std::string gridToText(const LevelGrid& grid) {
-    std::string text;
-    for (int row = 0; row < kGridRows; ++row) {
-        for (int col = 0; col < kGridColumns; ++col) text += static_cast<char>(grid.at(col, row));
-        text += '\n';
-    }
-    return text;
-}
+inline std::string gridToText(const LevelGrid& grid) { return levelFileBytes(grid).toStdString(); }
 
 }  // namespace knuspolin::testing

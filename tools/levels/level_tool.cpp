@@ -76,10 +76,8 @@ int dump(const QStringList& args, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "level %d is not authored yet\n", index + 1);
         return kExitErrors;
     }
-    for (int row = 0; row < kGridRows; ++row) {
-        for (int col = 0; col < kGridColumns; ++col) std::fputc(grid->at(col, row), out);
-        std::fputc('\n', out);
-    }
+    const QByteArray bytes = levelFileBytes(*grid);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
     return kExitOk;
 }
 
