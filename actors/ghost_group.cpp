@@ -22,29 +22,20 @@ void GhostGroup::reset() {
         g.stepY = 0;
         g.frightened = 0;
     }
-    map_.fill(kGhostWall);
+    map_.clear();
 }
 
-void GhostGroup::setMapCell(int row, int col, int value) {
-    if (isInsideGrid(col, row)) map_[row * kGridColumns + col] = static_cast<unsigned char>(value);
-}
+void GhostGroup::setMapCell(int row, int col, int value) { map_.set(col, row, value); }
 
-int GhostGroup::mapCell(int col, int row) const {
-    return isInsideGrid(col, row) ? int{map_[row * kGridColumns + col]} : int{kGhostWall};
-}
+int GhostGroup::mapCell(int col, int row) const { return map_.at(col, row); }
 
 bool GhostGroup::addGhost(int col, int row, int startCode) {
     if (ghostCount >= kCapacity) return false;
     Ghost& g = ghosts_[ghostCount];
     g.tileX = g.homeX = col;
     g.tileY = g.homeY = row;
-    g.mayPassDoor = 1;
-    if (startCode >= kNoDoorPassCode) {
-        startCode -= kNoDoorPassCode;
-        g.mayPassDoor = 0;
-    }
-    g.homeMayPassDoor = g.mayPassDoor;
-    g.direction = g.homeDirection = startCode;
+    g.mayPassDoor = g.homeMayPassDoor = startMayPassDoor(startCode);
+    g.direction = g.homeDirection = startHeading(startCode);
     ++ghostCount;
     return true;
 }

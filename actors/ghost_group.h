@@ -1,7 +1,9 @@
 #pragma once
 
-#include "actors/direction.h"
+#include "maze/direction.h"
+#include "maze/ghost_map.h"
 #include "maze/level_grid.h"
+#include "maze/start_codes.h"
 #include "maze/tile_alphabet.h"
 #include "platform/geometry.h"
 #include "platform/random.h"
@@ -32,7 +34,7 @@ struct Ghost {
 // the fright mode a large pill starts and the ghost being eaten.
 class GhostGroup {
 public:
-    static constexpr int kCapacity = 15;
+    static constexpr int kCapacity = kMaxGhosts;
     static constexpr int kStepsPerTile = 10;
     static constexpr int kUnitPx = 3;
     static constexpr int kFrightTicks = 175;
@@ -41,7 +43,7 @@ public:
     // Top-left corners closer than this on both axes touch.
     static constexpr int kContactPx = 15;
     // Start codes from 10 up head out at once and get no door passage.
-    static constexpr int kNoDoorPassCode = 10;
+    static constexpr int kNoDoorPassCode = kNoDoorPassOffset;
 
     enum CollisionCode : int { kNoContact = 0, kCaught = 1, kGhostTouched = -1 };
 
@@ -86,10 +88,10 @@ public:
 private:
     bool reachedTile(const Ghost& g) const;
     PixelPos drawnAt(const Ghost& g) const;
-    int pursue(const Ghost& g, int candidates, int gx, int gy, Random& random) const;
+    int pursue(const Ghost& g, DirectionSet ways, int gx, int gy, Random& random) const;
 
     std::array<Ghost, kCapacity> ghosts_{};
-    std::array<unsigned char, kGridCells> map_{};
+    GhostMap map_;
     SpritePair normal_;
     SpritePair frightenedSheet_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actors/direction.h"
+#include "maze/direction.h"
 #include "maze/level_grid.h"
 #include "platform/geometry.h"
 #include "platform/sprite_pair.h"

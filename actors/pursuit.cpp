@@ -9,41 +9,8 @@
 namespace knuspolin {
 namespace {
 
-using DirectionSet = unsigned;  // bit d set: direction d is in the set
-
-constexpr DirectionSet bit(int d) { return 1u << d; }
-constexpr bool contains(DirectionSet set, int d) { return (set & bit(d)) != 0; }
-
-constexpr int countOf(DirectionSet set) {
-    int n = 0;
-    for (int d = kLeft; d <= kDown; ++d) n += contains(set, d) ? 1 : 0;
-    return n;
-}
-
-constexpr int lowest(DirectionSet set) {
-    for (int d = kLeft; d <= kDown; ++d) {
-        if (contains(set, d)) return d;
-    }
-    return kNone;
-}
-
-constexpr int highest(DirectionSet set) {
-    for (int d = kDown; d >= kLeft; --d) {
-        if (contains(set, d)) return d;
-    }
-    return kNone;
-}
-
 // One draw between two directions: the lower number on an even draw.
 int drawBetween(DirectionSet pair, Random& random) { return random.next() % 2 == 0 ? lowest(pair) : highest(pair); }
-
-// Where a ghost with the door passage looks for a door, per heading.
-constexpr int kDoorSearchOrder[4][4] = {
-    {kLeft, kUp, kDown, kRight},  // heading left
-    {kRight, kUp, kDown, kLeft},  // heading right
-    {kUp, kLeft, kRight, kDown},  // heading up
-    {kDown, kLeft, kRight, kUp},  // heading down
-};
 
 // A wander decision among three ways, by heading and r mod 3.
 constexpr int kWanderAmongThree[4][3] = {
@@ -104,34 +71,19 @@ int GhostGroup::chooseDirection(int i, Random& random) {
     const int gx = g.tileX;
     const int gy = g.tileY;
 
-    DirectionSet open = 0;
-    for (int d = kLeft; d <= kDown; ++d) {
-        if (mapCell(gx + columnStep(d), gy + rowStep(d)) == kGhostOpen) open |= bit(d);
-    }
-    if (g.mayPassDoor) {
-        for (const int d : kDoorSearchOrder[h]) {
-            if (mapCell(gx + columnStep(d), gy + rowStep(d)) == kGhostDoor) {
-                open |= bit(d);
-                g.mayPassDoor = 0;
-                break;
-            }
-        }
-    }
-
-    const int back = reverseOf(h);
-    const DirectionSet candidates = open & ~bit(back);
-    const int count = countOf(candidates);
-    if (count == 0) return contains(open, back) ? back : kNone;
-    if (count == 1) return lowest(candidates);
+    const GhostWays ways = ghostWaysAt(map_, gx, gy, h, g.mayPassDoor);
+    g.mayPassDoor = ways.mayPassDoor;
+    const int count = countOf(ways.ways);
+    if (count == 0) return kNone;              // walled in: the ghost stands from now on
+    if (count == 1) return lowest(ways.ways);  // the only way on, or back out of a dead end
     if (!pursuit) {
-        if (count == 2) return drawBetween(candidates, random);
+        if (count == 2) return drawBetween(ways.ways, random);
         return kWanderAmongThree[h][random.next() % 3];
     }
-    return pursue(g, candidates, gx, gy, random);
+    return pursue(g, ways.ways, gx, gy, random);
 }
 
-int GhostGroup::pursue(const Ghost& g, int candidates, int gx, int gy, Random& random) const {
-    const auto ways = static_cast<DirectionSet>(candidates);
+int GhostGroup::pursue(const Ghost& g, DirectionSet ways, int gx, int gy, Random& random) const {
     const DirectionSet towards = waysTowards(targetX, targetY, gx, gy);
     if (countOf(ways) == 2) {
         const DirectionSet useful = ways & towards;

@@ -20,7 +20,7 @@ public:
 
     int x(int units) const;
     int y(int units) const;
-    QRect rect(int x, int y, int w, int h) const;
+    QRect rect(int left, int top, int w, int h) const;
     QSize size(int w, int h) const;
 
     int baseX() const { return baseX_; }

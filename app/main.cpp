@@ -132,5 +132,5 @@ int main(int argc, char** argv) {
     window.show();
     // knuspolin FILE.lev: that level instead of level 1.
     if (const QStringList args = QApplication::arguments(); args.size() > 1) window.openLevelFile(args.at(1));
-    return app.exec();
+    return QApplication::exec();
 }

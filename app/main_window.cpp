@@ -427,6 +427,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !dropSteeringKeys_) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this) return false;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-static-cast-downcast): the type was checked above
     return steeringDirection(virtualKey(*static_cast<QKeyEvent*>(event))) != -1;
 }
 

@@ -70,6 +70,7 @@ public:
 
     MainWindow(const ScreenMetrics& screen, WindowServices services, WindowOptions options);
     ~MainWindow() override;
+    Q_DISABLE_COPY_MOVE(MainWindow)
 
     // The creation sequence: the first start's set-up or the start-up with the
     // stored settings, and the window's first place and size. Call once,

@@ -54,7 +54,7 @@ private:
         std::vector<std::int16_t> frames;  // left, right, left, right, ...
     };
 
-    void feed(const std::stop_token& stop, void* stream);
+    void feed(const std::stop_token& stop, void* server);
     bool mixPiece(std::vector<std::int16_t>& piece);
 
     std::array<Cue, 11> cues_{};

@@ -130,6 +130,8 @@ void flush() {
 }
 
 void sync() {
+    // xcb hands out its replies from malloc, to be released with free.
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc)
     if (xcb_connection_t* c = connection()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 

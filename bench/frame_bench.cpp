@@ -41,7 +41,7 @@ double plainCopyNs(int w, int h) {
 template <typename Prepare, typename Body>
 void runAgainstCopy(benchmark::State& state, int w, int h, Prepare&& prepare, Body&& body) {
     double totalNs = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         prepare();
         const auto start = SteadyClock::now();
         body();
@@ -61,7 +61,7 @@ void runAgainstCopy(benchmark::State& state, int w, int h, Body&& body) {
 void BM_PlainCopy(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> from(static_cast<std::size_t>(w) * h, 0xFF204080u), to(from.size());
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::memcpy(to.data(), from.data(), from.size() * 4);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();

@@ -80,7 +80,7 @@ EditorWindow::EditorWindow(QWidget* parent) : QMainWindow(parent) {
     QObject::connect(&document_.undoStack(), &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
     documentChanged();
     resize(kStartWidthPx, kStartHeightPx);
-    static_cast<QSplitter*>(centralWidget())->setSizes({kStartWidthPx - kPanelStartWidthPx, kPanelStartWidthPx});
+    qobject_cast<QSplitter*>(centralWidget())->setSizes({kStartWidthPx - kPanelStartWidthPx, kPanelStartWidthPx});
 }
 
 EditorWindow::~EditorWindow() {
@@ -193,7 +193,7 @@ void EditorWindow::buildSidePanel() {
     layout->addWidget(counts_);
     layout->addWidget(new QLabel(QStringLiteral("Prüfung:")));
     layout->addWidget(findings_, 1);
-    auto* splitter = static_cast<QSplitter*>(centralWidget());
+    auto* splitter = qobject_cast<QSplitter*>(centralWidget());
     splitter->addWidget(panel);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);

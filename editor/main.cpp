@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     knuspolin::editor::EditorWindow window;
     window.show();
     if (const QStringList args = QApplication::arguments(); args.size() > 1) window.openFile(args.at(1));
-    return app.exec();
+    return QApplication::exec();
 }

@@ -7,8 +7,8 @@
 #include "platform/null_services.h"
 #include "tools/sim/simulator.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryFile>
 
 #include <cstddef>
@@ -30,7 +30,11 @@ struct Fixture {
     QTemporaryFile levelFile{QDir::tempPath() + QStringLiteral("/knuspolin-fuzz-XXXXXX.lev")};
 };
 
-Fixture* fixture = nullptr;
+Fixture& fixture() {
+    // Made once, after the application, for the whole run.
+    static auto* const instance = new Fixture;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+    return *instance;
+}
 
 #ifdef KNUSPOLIN_FUZZ_PLAY
 constexpr int kFramesPlayed = 1500;
@@ -62,10 +66,10 @@ void play(const QString& path, QByteArrayView bytes) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int appArgc = 1;
-    new QGuiApplication(appArgc, *argv);  // NOLINT: lives until exit
+    static const auto* const app = new QGuiApplication(appArgc, *argv);
+    (void)app;
     (void)argc;
-    fixture = new Fixture;  // NOLINT: lives until exit
-    fixture->levelFile.open();
+    fixture().levelFile.open();
     return 0;
 }
 
@@ -73,12 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     (void)checkLevelFile(parseLevelFile(bytes));
 
-    QTemporaryFile& file = fixture->levelFile;
+    QTemporaryFile& file = fixture().levelFile;
     file.resize(0);
     file.seek(0);
     file.write(bytes.data(), bytes.size());
     file.flush();
-    if (fixture->game.setUpLevel(0, file.fileName()) != SetUpResult::Done) return 0;
+    if (fixture().game.setUpLevel(0, file.fileName()) != SetUpResult::Done) return 0;
 #ifdef KNUSPOLIN_FUZZ_PLAY
     play(file.fileName(), bytes);
 #endif

@@ -45,9 +45,9 @@ private:
 // One value: missing, a number, or a text.
 void putValue(MemorySettingsStore& store, const QString& name, Bytes& in) {
     switch (in.byte() % 3) {
-    case 0: break;
-    case 1: store.put(name, in.number()); break;
-    default: store.put(name, in.text()); break;
+        case 0: break;
+        case 1: store.put(name, in.number()); break;
+        default: store.put(name, in.text()); break;
     }
 }
 
@@ -66,7 +66,13 @@ struct Fixture {
     Random windowRandom;
     NullSoundPlayer sound;
 };
-Fixture* fixture = nullptr;
+// Lives until the process ends, as the application does: the fuzzer exits
+// without unwinding them.
+Fixture& fixture() {
+    // Made once, after the application, for the whole run.
+    static auto* const instance = new Fixture;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+    return *instance;
+}
 
 void check(bool holds) {
     if (!holds) std::abort();
@@ -77,8 +83,9 @@ void check(bool holds) {
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int appArgc = 1;
-    new QGuiApplication(appArgc, *argv);  // NOLINT: lives until exit
-    fixture = new Fixture;                // NOLINT: lives until exit
+    static const auto* const app = new QGuiApplication(appArgc, *argv);
+    (void)app;
+    (void)fixture();
     return 0;
 }
 
@@ -103,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)readHighscoreTable(store);
 
     AnsweringShell shell(in.text());
-    Game game(GameServices{fixture->clock, fixture->windowRandom, fixture->sound, shell, &store});
+    Fixture& f = fixture();
+    Game game(GameServices{f.clock, f.windowRandom, f.sound, shell, &store});
     applyStoredSettings(game, settings);
     check(game.pillAnimDelay >= 0 && game.pillAnimDelay <= 5);
     check(game.tickDelayMs >= 0 && game.tickDelayMs <= 50);

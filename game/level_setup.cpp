@@ -74,52 +74,30 @@ void Game::loadTileSheet(int id) {
     tileSheetDc.blit(RasterOp::Copy, 0, 0, tileSheetDc.width(), tileSheetDc.height(), sheet, 0, 0);
 }
 
-// Every tile in reading order; ghosts and large pills are numbered in that
-// order, which fixes the ghosts' colours.
+// Every tile in reading order, each as the tile alphabet says; ghosts and
+// large pills are numbered in that order, which fixes the ghosts' colours.
 void Game::buildFromGrid() {
     for (int row = 0; row < kGridRows; ++row) {
         for (int col = 0; col < kGridColumns; ++col) {
-            tileMap.setShowsCell(col, row, 1);
-            const unsigned char c = grid.at(col, row);
-            switch (c) {
-                case tile::kFloor:
-                    tileMap.setCell(col, row, kFloorCell.x, kFloorCell.y);
-                    tileMap.setShowsCell(col, row, 0);
-                    ghosts.setMapCell(row, col, kGhostOpen);
-                    player.markWalkable(row, col);
-                    break;
-                case tile::kSmallPill:
-                    tileMap.setCell(col, row, kPillCell.x, kPillCell.y);
-                    ++pillsLeft;
-                    player.markWalkable(row, col);
-                    ghosts.setMapCell(row, col, kGhostOpen);
-                    break;
-                case tile::kLargePill:
-                    tileMap.setShowsCell(col, row, 0);
+            const TileTraits& t = tileTraits(grid.at(col, row));
+            tileMap.setShowsCell(col, row, t.showsCell ? 1 : 0);
+            if (t.cell != kNoCell) tileMap.setCell(col, row, t.cell.x, t.cell.y);
+            if (t.playerMayEnter) player.markWalkable(row, col);
+            ghosts.setMapCell(row, col, t.ghostMap);
+            switch (t.setUp) {
+                case SetUpAction::None: break;
+                case SetUpAction::SmallPill: ++pillsLeft; break;
+                case SetUpAction::LargePill:
                     // A sixteenth large pill is plain floor: counting it would
                     // leave a pill that can never be eaten.
                     if (pillField.add(col, row)) ++pillsLeft;
-                    player.markWalkable(row, col);
-                    ghosts.setMapCell(row, col, kGhostOpen);
                     break;
-                case tile::kPlayerStart:
-                    tileMap.setShowsCell(col, row, 0);
+                case SetUpAction::PlayerStart:
                     player.setStart(col, row);
-                    player.markWalkable(row, col);
-                    ghosts.setMapCell(row, col, kGhostOpen);
                     ghosts.setTarget(col, row);
                     break;
-                case tile::kGhostHome:
-                    tileMap.setShowsCell(col, row, 0);
+                case SetUpAction::GhostHome:
                     ghosts.addGhost(col, row, ghostStartDirection(col, row));  // a sixteenth is left out
-                    ghosts.setMapCell(row, col, kGhostOpen);
-                    break;
-                case tile::kDoor:
-                    tileMap.setCell(col, row, kFloorCell.x, kFloorCell.y);
-                    ghosts.setMapCell(row, col, kGhostDoor);
-                    break;
-                default:
-                    if (const std::optional<SheetCell> cell = wallCell(c)) tileMap.setCell(col, row, cell->x, cell->y);
                     break;
             }
         }

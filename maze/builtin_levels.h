@@ -11,10 +11,10 @@ inline constexpr int kBuiltinLevelCount = 26;
 
 // One row of the built-in level catalogue: what each level must contain.
 struct LevelCatalogueEntry {
-    int tileSheetId;
-    int ghosts;
-    int largePills;
-    int smallPills;
+    int tileSheetId = 0;
+    int ghosts = 0;
+    int largePills = 0;
+    int smallPills = 0;
     TilePos playerStart;
 };
 

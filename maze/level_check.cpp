@@ -1,24 +1,17 @@
 #include "maze/level_check.h"
 
 #include "maze/builtin_levels.h"
+#include "maze/ghost_map.h"
+#include "maze/pill_field.h"
 #include "maze/start_codes.h"
 #include "maze/tile_alphabet.h"
 
 #include <array>
 #include <cstdio>
 #include <deque>
-#include <string_view>
 
 namespace knuspolin {
 namespace {
-
-constexpr int kCapacity = 15;
-constexpr std::array<std::string_view, 4> kHeadingNames{"left", "right", "up", "down"};
-constexpr int kColumnStep[4] = {-1, 1, 0, 0};
-constexpr int kRowStep[4] = {0, 0, -1, 1};
-constexpr int kReverse[4] = {1, 0, 3, 2};
-// Where a ghost with the door passage looks for a door, per heading.
-constexpr int kDoorSearchOrder[4][4] = {{0, 2, 3, 1}, {1, 2, 3, 0}, {2, 0, 1, 3}, {3, 0, 1, 2}};
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -38,7 +31,7 @@ constexpr int indexOf(int col, int row) { return row * kGridColumns + col; }
 
 class Checker {
 public:
-    Checker(const LevelGrid& grid, LevelCheck& out) : grid_(grid), out_(out) {}
+    Checker(const LevelGrid& grid, LevelCheck& out) : grid_(grid), ghostMap_(GhostMap::of(grid)), out_(out) {}
 
     void run(CheckOptions options, int cellsFromFile) {
         checkAlphabet(cellsFromFile);
@@ -81,10 +74,10 @@ private:
                 if (c == tile::kPlayerStart) {
                     ++starts;
                     start_ = TilePos{col, row};
-                } else if (c == tile::kGhostHome && ++ghosts > kCapacity) {
+                } else if (c == tile::kGhostHome && ++ghosts > kMaxGhosts) {
                     add(Severity::Error, col, row,
                         format("ghost number %d: a level holds at most 15 ghosts; this one is left out", ghosts));
-                } else if (c == tile::kLargePill && ++largePills > kCapacity) {
+                } else if (c == tile::kLargePill && ++largePills > PillField::kCapacity) {
                     add(Severity::Error, col, row,
                         format("large pill number %d: a level holds at most 15 large pills; this one is plain floor",
                                largePills));
@@ -105,9 +98,9 @@ private:
         while (!queue.empty()) {
             const TilePos at = queue.front();
             queue.pop_front();
-            for (int d = 0; d < 4; ++d) {
-                const int col = at.col + kColumnStep[d];
-                const int row = at.row + kRowStep[d];
+            for (int d = kLeft; d <= kDown; ++d) {
+                const int col = at.col + columnStep(d);
+                const int row = at.row + rowStep(d);
                 if (!isInsideGrid(col, row) || seen[indexOf(col, row)] || !playerMayEnter(grid_.at(col, row))) continue;
                 seen[indexOf(col, row)] = true;
                 queue.push_back(TilePos{col, row});
@@ -127,10 +120,6 @@ private:
         }
     }
 
-    int ghostMap(int col, int row) const {
-        return isInsideGrid(col, row) ? ghostMapValue(grid_.at(col, row)) : kGhostWall;
-    }
-
     // Every tile a ghost may come to, following the ghosts' own rules: it
     // decides on arriving at a tile, never turns back but in a dead end, and
     // passes at most one door, the first in its search order, while it has
@@ -139,11 +128,10 @@ private:
         struct State {
             int col, row, heading, mayPassDoor;
         };
-        std::array<bool, kGridCells * 8> seen{};
+        std::array<bool, std::size_t{kGridCells} * 8> seen{};
         auto key = [](const State& s) { return (indexOf(s.col, s.row) * 4 + s.heading) * 2 + s.mayPassDoor; };
-        const int heading = code % kNoDoorPassOffset;
-        State first{home.col + kColumnStep[heading], home.row + kRowStep[heading], heading,
-                    code < kNoDoorPassOffset ? 1 : 0};
+        const int heading = startHeading(code);
+        const State first{home.col + columnStep(heading), home.row + rowStep(heading), heading, startMayPassDoor(code)};
         if (!isInsideGrid(first.col, first.row)) return false;
         std::deque<State> queue{first};
         seen[key(first)] = true;
@@ -153,26 +141,10 @@ private:
             queue.pop_front();
             ghostArea_[indexOf(s.col, s.row)] = true;
             if (start_.col >= 0 && playerArea_[indexOf(s.col, s.row)]) reaches = true;
-            unsigned open = 0;
-            for (int d = 0; d < 4; ++d) {
-                if (ghostMap(s.col + kColumnStep[d], s.row + kRowStep[d]) == kGhostOpen) open |= 1u << d;
-            }
-            int mayPassDoor = s.mayPassDoor;
-            if (mayPassDoor) {
-                for (int d : kDoorSearchOrder[s.heading]) {
-                    if (ghostMap(s.col + kColumnStep[d], s.row + kRowStep[d]) == kGhostDoor) {
-                        open |= 1u << d;
-                        mayPassDoor = 0;
-                        break;
-                    }
-                }
-            }
-            const int back = kReverse[s.heading];
-            unsigned ways = open & ~(1u << back);
-            if (ways == 0 && (open & (1u << back))) ways = 1u << back;
-            for (int d = 0; d < 4; ++d) {
-                if (!(ways & (1u << d))) continue;
-                const State next{s.col + kColumnStep[d], s.row + kRowStep[d], d, mayPassDoor};
+            const GhostWays ways = ghostWaysAt(ghostMap_, s.col, s.row, s.heading, s.mayPassDoor);
+            for (int d = kLeft; d <= kDown; ++d) {
+                if (!contains(ways.ways, d)) continue;
+                const State next{s.col + columnStep(d), s.row + rowStep(d), d, ways.mayPassDoor};
                 if (!isInsideGrid(next.col, next.row) || seen[key(next)]) continue;
                 seen[key(next)] = true;
                 queue.push_back(next);
@@ -185,7 +157,7 @@ private:
         int number = 0;
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) {
-                if (grid_.at(col, row) != tile::kGhostHome || number++ >= kCapacity) continue;
+                if (grid_.at(col, row) != tile::kGhostHome || number++ >= kMaxGhosts) continue;
                 ghostArea_[indexOf(col, row)] = true;
                 const int code = ghostStartCode(grid_, col, row);
                 if (code == kStandingGhost) {
@@ -198,7 +170,7 @@ private:
                 if (!ghostReachesPlayer(TilePos{col, row}, code)) {
                     add(Severity::Warning, col, row,
                         format("ghost %d (start code %d, heading %s) can never reach the player's part of the maze",
-                               number - 1, code, kHeadingNames[code % kNoDoorPassOffset].data()));
+                               number - 1, code, directionName(startHeading(code))));
                 }
             }
         }
@@ -243,6 +215,7 @@ private:
     }
 
     const LevelGrid& grid_;
+    const GhostMap ghostMap_;
     LevelCheck& out_;
     TilePos start_{};
     TileSet playerArea_{};

@@ -19,9 +19,11 @@ constexpr int kTile = Surface::kTrackedTilePx;
 // with the tile's index in its surface in the low bits.
 constexpr int kTileIndexBits = 20;
 
-std::atomic<std::uint64_t> nextWriteSerial{1};
-
-std::uint64_t newWriteSerial() { return nextWriteSerial.fetch_add(1, std::memory_order_relaxed) << kTileIndexBits; }
+// One count for every surface of the process, on either thread.
+std::uint64_t newWriteSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed) << kTileIndexBits;
+}
 
 // Four pixels at a time; the compiler maps this onto whatever vector unit the
 // machine has, or onto plain words.

@@ -15,7 +15,7 @@ void BM_StrokeStep(benchmark::State& state) {
     document.beginStroke(Tool::SmallPill, false);
     int col = 1;
     int step = 1;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         document.strokeTo(TilePos{col, 11});
         if (col + step < 1 || col + step > 28) step = -step;
         col += step;

@@ -159,6 +159,8 @@ public:
         window = std::make_unique<MainWindow>(screen, WindowServices{time, sound, store, status == StoreStatus::New},
                                               options);
     }
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
     ~WindowFixture() {
         if (window) window->close();
     }

@@ -314,7 +314,7 @@ TEST_F(CommandTest, ExitClicksAndEndsTheWindowAndTheGame) {
 class LevelFileTest : public CommandTest {
 protected:
     QString levelFile(const QString& name) {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QFile::copy(QStringLiteral(KNUSPOLIN_TEST_DATA "/level18.lev"), path);
         return path;
     }

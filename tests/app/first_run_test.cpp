@@ -30,6 +30,8 @@ public:
             testScreen(), WindowServices{clock, sound, store, store.status() == StoreStatus::New}, options);
     }
     ~QtStart() { window->close(); }
+    QtStart(const QtStart&) = delete;
+    QtStart& operator=(const QtStart&) = delete;
 
     // Creation with every box answered; what was shown during it, then at
     // the first paint.

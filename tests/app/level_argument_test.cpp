@@ -21,7 +21,7 @@ struct StartCase {
 class LevelArgumentTest : public ::testing::Test {
 protected:
     QString place(const char* name) {
-        const QString path = folder.filePath(QString::fromLatin1(name));
+        QString path = folder.filePath(QString::fromLatin1(name));
         QFile::copy(QStringLiteral(KNUSPOLIN_TEST_DATA "/level18.lev"), path);
         return path;
     }

@@ -18,7 +18,7 @@ class LevelSetUpTest : public ::testing::Test {
 protected:
     // Writes a level file into the test's folder and returns its path.
     QString writeLevel(const QString& name, const std::string& text) {
-        const QString path = folder.filePath(name);
+        QString path = folder.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), static_cast<qint64>(text.size()));
@@ -154,6 +154,21 @@ TEST_F(LevelSetUpTest, SeveralStartsAllWalkableAndTheLastWins) {
     EXPECT_EQ(game.player.startX, 4);
     EXPECT_EQ(game.ghosts.targetX, 4);
     EXPECT_EQ(game.player.walkable(1, 1), 1);
+}
+
+// A character outside the alphabet keeps its flag, gets no cell and is a
+// wall to everyone; a lower-case letter and a space are such characters.
+TEST_F(LevelSetUpTest, CharactersOutsideTheAlphabetAreWallsWithoutACell) {
+    const QString path = writeLevel("odd.lev", testing::gridToText(testing::gridFromText("YYYYYY\nYPx IY\nYYYYYY")));
+    ASSERT_EQ(game.setUpLevel(0, path), SetUpResult::Done);
+    for (const int col : {2, 3}) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(game.tileMap.showsCell(col, 1), 1);
+        EXPECT_EQ(game.tileMap.cell(col, 1), kNoCell);
+        EXPECT_EQ(game.player.walkable(col, 1), 0);
+        EXPECT_EQ(game.ghosts.mapCell(col, 1), kGhostWall);
+    }
+    EXPECT_EQ(game.pillsLeft, 1);
 }
 
 TEST(GhostStartDirection, RulesAreTriedInOrder) {

@@ -64,6 +64,8 @@ class QtStart {
 public:
     QtStart() { window = evidence::makeWindow(clock, sound, store, fonts); }
     ~QtStart() { window->close(); }
+    QtStart(const QtStart&) = delete;
+    QtStart& operator=(const QtStart&) = delete;
 
     void start() {
         {

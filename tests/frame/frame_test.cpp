@@ -90,6 +90,7 @@ TEST_F(FrameTest, AtMostTwelveLifeIconsStepTwentyPixelsFromX450) {
         game.setLives(c.lives);
         EXPECT_EQ(game.lives, c.lives);
         std::vector<int> expected;
+        expected.reserve(c.icons);
         for (int i = 0; i < c.icons; ++i) expected.push_back(450 + 20 * i);
         EXPECT_EQ(columnsOf(game.mazeDc, 15, kInk, 0, 900), expected);
         // The icon area x 450..749 is the row-0 tiles again; nothing else changed.

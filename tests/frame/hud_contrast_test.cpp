@@ -58,8 +58,8 @@ double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 struct HudContrast {
     int glyphPixels = 0;
-    double ratio = 0.0;          // the text against the mean luminance of the wall round it
-    double shareAtThree = 0.0;   // the part of those wall pixels that reach 3:1 one by one
+    double ratio = 0.0;         // the text against the mean luminance of the wall round it
+    double shareAtThree = 0.0;  // the part of those wall pixels that reach 3:1 one by one
 };
 
 // Glyphs are the pixels of the HUD row in exactly the text colour; the wall behind them is every
@@ -67,6 +67,9 @@ struct HudContrast {
 HudContrast measureHud(const QImage& frame, const Luminance& luminance) {
     const auto isGlyph = [&frame](int x, int y) { return (frame.pixel(x, y) & 0xFFFFFF) == kHudTextRgb; };
     std::vector<bool> surround(static_cast<std::size_t>(frame.width() * kHudRowPx), false);
+    const auto at = [&frame](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width()) + static_cast<std::size_t>(x);
+    };
     HudContrast result;
     for (int y = 0; y < kHudRowPx; ++y) {
         for (int x = 0; x < frame.width(); ++x) {
@@ -74,7 +77,7 @@ HudContrast measureHud(const QImage& frame, const Luminance& luminance) {
             ++result.glyphPixels;
             for (int ny = std::max(0, y - kSurroundPx); ny <= std::min(kHudRowPx - 1, y + kSurroundPx); ++ny) {
                 for (int nx = std::max(0, x - kSurroundPx); nx <= std::min(frame.width() - 1, x + kSurroundPx); ++nx) {
-                    surround[static_cast<std::size_t>(ny * frame.width() + nx)] = true;
+                    surround[at(nx, ny)] = true;
                 }
             }
         }
@@ -85,8 +88,7 @@ HudContrast measureHud(const QImage& frame, const Luminance& luminance) {
     int atThree = 0;
     for (int y = 0; y < kHudRowPx; ++y) {
         for (int x = 0; x < frame.width(); ++x) {
-            if (!surround[static_cast<std::size_t>(y * frame.width() + x)] || isGlyph(x, y) ||
-                (x >= kIconsFromX && x < kIconsToX)) {
+            if (!surround[at(x, y)] || isGlyph(x, y) || (x >= kIconsFromX && x < kIconsToX)) {
                 continue;
             }
             const double wall = luminance(frame.pixel(x, y));

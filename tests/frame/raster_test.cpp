@@ -34,6 +34,13 @@ const char* opName(RasterOp op) {
 
 constexpr RasterOp kOps[] = {RasterOp::Copy, RasterOp::Or, RasterOp::And};
 
+// Noise of a random size up to maxW x maxH; the width is drawn first.
+Surface randomNoise(std::mt19937& rng, int maxW, int maxH) {
+    const int w = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxW));
+    const int h = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxH));
+    return noiseSurface(w, h, rng);
+}
+
 void setPixel(Surface& s, int x, int y, std::uint32_t rgb) { s.row(y)[x] = 0xFF000000u | rgb; }
 
 bool inside(const Surface& s, long long x, long long y) { return x >= 0 && y >= 0 && x < s.width() && y < s.height(); }
@@ -142,8 +149,8 @@ TEST(RasterOps, RandomTransfersFollowThePixelRule) {
     std::uniform_int_distribution<int> pos(-12, 40);
     std::uniform_int_distribution<int> len(-2, 45);
     for (int i = 0; i < 400; ++i) {
-        const Surface source = noiseSurface(1 + rng() % 37, 1 + rng() % 23, rng);
-        const Surface before = noiseSurface(1 + rng() % 41, 1 + rng() % 29, rng);
+        const Surface source = randomNoise(rng, 37, 23);
+        const Surface before = randomNoise(rng, 41, 29);
         const RasterOp op = kOps[i % 3];
         const int dx = pos(rng), dy = pos(rng), w = len(rng), h = len(rng), sx = pos(rng), sy = pos(rng);
         SCOPED_TRACE(::testing::Message() << opName(op) << " " << w << "x" << h << " from (" << sx << ", " << sy
@@ -205,8 +212,8 @@ TEST(Stretch, RandomStretchesFollowThePixelRuleAndClip) {
     std::uniform_int_distribution<int> pos(-20, 50);
     std::uniform_int_distribution<int> len(-1, 70);
     for (int i = 0; i < 300; ++i) {
-        const Surface source = noiseSurface(1 + rng() % 40, 1 + rng() % 30, rng);
-        const Surface before = noiseSurface(1 + rng() % 60, 1 + rng() % 40, rng);
+        const Surface source = randomNoise(rng, 40, 30);
+        const Surface before = randomNoise(rng, 60, 40);
         const RasterOp op = kOps[i % 3];
         const Rect to{pos(rng), pos(rng), len(rng), len(rng)};
         const Rect from{pos(rng) / 2, pos(rng) / 2, len(rng) / 2, len(rng) / 2};

@@ -28,6 +28,9 @@
 #define KNUSPOLIN_COUNTS_MALLOC 1
 #endif
 
+// This test puts its own counting allocator in place of the C library's and
+// of operator new, so it calls malloc and free itself.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 namespace {
 
 std::atomic<bool> counting = false;
@@ -88,6 +91,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace knuspolin {
 namespace {
@@ -100,6 +104,8 @@ public:
         counting = true;
     }
     ~AllocationCount() { counting = false; }
+    AllocationCount(const AllocationCount&) = delete;
+    AllocationCount& operator=(const AllocationCount&) = delete;
     long count() {
         counting = false;
         return allocations;

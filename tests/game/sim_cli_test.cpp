@@ -36,7 +36,7 @@ SimRun runSim(const QStringList& args) {
 
 std::vector<int> ints(const QJsonValue& value) {
     std::vector<int> all;
-    for (const QJsonValue& v : value.toArray()) all.push_back(v.toInt());
+    for (const auto& v : value.toArray()) all.push_back(v.toInt());
     return all;
 }
 

@@ -57,7 +57,7 @@ public:
 private:
     QByteArray take(int count) {
         EXPECT_LE(position_ + count, bytes_.size());
-        const QByteArray part = bytes_.mid(position_, count);
+        QByteArray part = bytes_.mid(position_, count);
         position_ += count;
         return part;
     }
@@ -75,7 +75,7 @@ private:
 
 // The samples of a cue's "data" chunk; the chunk must be where a plain 8-bit PCM file has it.
 QByteArray samplesOf(const QByteArray& file) {
-    const int dataAt = file.indexOf("data");
+    const auto dataAt = static_cast<int>(file.indexOf("data"));
     Reader reader(file);
     reader.skip(dataAt + 4);
     const int length = reader.u32();

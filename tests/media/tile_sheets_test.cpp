@@ -1,4 +1,5 @@
 // The 26 tile sheets: the cell of every character and the edge rules of the wall pieces.
+#include "maze/tile_alphabet.h"
 #include "media/picture_catalogue.h"
 #include "tests/media/media_test_support.h"
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace knuspolin {
 namespace {
@@ -15,42 +17,28 @@ using test::loadBitmap;
 using test::luminance;
 using test::rgbAt;
 
+// The cell of 'Y', the inside of a thick wall: no edge at all.
+constexpr SheetCell kInside = tileTraits('Y').cell;
+
+// A wall piece draws its edges on the sides it does not join.
 struct WallEdges {
     char letter;
-    int cellX;
-    int cellY;
+    SheetCell cell;
     bool litTop;
     bool litLeft;
     bool shadowBottom;
     bool shadowRight;
 };
 
-// The wall pieces as the level alphabet defines them.
-constexpr std::array<WallEdges, 16> kWallEdges = {{
-    {'A', 0, 0, true, true, false, false},
-    {'B', 30, 0, true, false, false, true},
-    {'C', 60, 0, false, true, true, false},
-    {'D', 90, 0, false, false, true, true},
-    {'E', 60, 30, true, false, false, false},
-    {'F', 90, 30, false, false, true, false},
-    {'G', 0, 30, false, true, false, false},
-    {'H', 30, 30, false, false, false, true},
-    {'J', 30, 60, true, true, true, false},
-    {'K', 0, 60, true, false, true, true},
-    {'L', 30, 90, true, false, true, false},
-    {'M', 0, 90, false, true, false, true},
-    {'N', 60, 60, false, true, true, true},
-    {'O', 90, 60, true, true, false, true},
-    {'Q', 60, 90, true, true, true, true},
-    {'Y', 90, 90, false, false, false, false},
-}};
-
-constexpr int kInsideX = 90;  // the cell of 'Y', the inside of a thick wall: no edge at all
-constexpr int kInsideY = 90;
-constexpr int kFloorX = 60;
-constexpr int kFloorY = 150;
-constexpr int kPillX = 90;
-constexpr int kPillY = 150;
+std::vector<WallEdges> wallPieces() {
+    std::vector<WallEdges> pieces;
+    for (const TileTraits& t : kTileAlphabet) {
+        if (t.piece != Piece::Wall) continue;
+        pieces.push_back(WallEdges{static_cast<char>(t.letter), t.cell, !contains(t.joins, kUp),
+                                   !contains(t.joins, kLeft), !contains(t.joins, kDown), !contains(t.joins, kRight)});
+    }
+    return pieces;
+}
 
 class TileSheet : public ::testing::TestWithParam<int> {
 protected:
@@ -60,7 +48,8 @@ protected:
     }
 
     QRgb at(int cellX, int cellY, int x, int y) const { return rgbAt(sheet_, cellX + x, cellY + y); }
-    QRgb floor() const { return at(kFloorX, kFloorY, 0, 0); }
+    QRgb at(SheetCell cell, int x, int y) const { return at(cell.x, cell.y, x, y); }
+    QRgb floor() const { return at(kFloorCell, 0, 0); }
 
     // Brightness of a line of a cell relative to the same pixels of the plain wall inside, and
     // whether it is the same pixels exactly. The three pixels at either end are left out: the
@@ -74,8 +63,8 @@ protected:
         bool same = true;
         for (int i = 3; i < kCellPx - 3; ++i) {
             const auto [x, y] = pixel(i);
-            const QRgb mine = at(piece.cellX, piece.cellY, x, y);
-            const QRgb inside = at(kInsideX, kInsideY, x, y);
+            const QRgb mine = at(piece.cell, x, y);
+            const QRgb inside = at(kInside, x, y);
             sum += luminance(mine) - luminance(inside);
             same = same && mine == inside;
         }
@@ -94,7 +83,7 @@ protected:
 };
 
 TEST_P(TileSheet, WallPiecesShowTheirLitAndShadowEdges) {
-    for (const WallEdges& piece : kWallEdges) {
+    for (const WallEdges& piece : wallPieces()) {
         SCOPED_TRACE(piece.letter);
         const auto top = [](int i) { return std::array<int, 2>{i, 0}; };
         const auto left = [](int i) { return std::array<int, 2>{0, i}; };
@@ -116,12 +105,12 @@ TEST_P(TileSheet, WallPiecesShowTheirLitAndShadowEdges) {
 
 // Wall tiles side by side must join: every piece carries the same texture away from its edges.
 TEST_P(TileSheet, WallPiecesShareOneTextureInside) {
-    for (const WallEdges& piece : kWallEdges) {
+    for (const WallEdges& piece : wallPieces()) {
         SCOPED_TRACE(piece.letter);
         int differing = 0;
         for (int y = 2; y < kCellPx - 2; ++y) {
             for (int x = 2; x < kCellPx - 2; ++x) {
-                differing += at(piece.cellX, piece.cellY, x, y) != at(kInsideX, kInsideY, x, y) ? 1 : 0;
+                differing += at(piece.cell, x, y) != at(kInside, x, y) ? 1 : 0;
             }
         }
         EXPECT_EQ(differing, 0);
@@ -131,14 +120,14 @@ TEST_P(TileSheet, WallPiecesShareOneTextureInside) {
 TEST_P(TileSheet, FloorCellIsPlainFloor) {
     for (int y = 0; y < kCellPx; ++y) {
         for (int x = 0; x < kCellPx; ++x) {
-            ASSERT_EQ(at(kFloorX, kFloorY, x, y), floor()) << x << "," << y;
+            ASSERT_EQ(at(kFloorCell, x, y), floor()) << x << "," << y;
         }
     }
     // Walls and floor must be told apart at a glance.
     double wall = 0;
     for (int y = 0; y < kCellPx; ++y) {
         for (int x = 0; x < kCellPx; ++x) {
-            wall += luminance(at(kInsideX, kInsideY, x, y));
+            wall += luminance(at(kInside, x, y));
         }
     }
     EXPECT_GT(std::abs(luminance(floor()) - wall / (kCellPx * kCellPx)), 25.0);
@@ -149,7 +138,7 @@ TEST_P(TileSheet, PillCellIsFloorWithABallInTheMiddle) {
     for (int y = 0; y < kCellPx; ++y) {
         for (int x = 0; x < kCellPx; ++x) {
             const double distance = std::hypot(x + 0.5 - 15.0, y + 0.5 - 15.0);
-            const bool isFloor = at(kPillX, kPillY, x, y) == floor();
+            const bool isFloor = at(kPillCell, x, y) == floor();
             if (distance > 8.0) {
                 EXPECT_TRUE(isFloor) << x << "," << y;
             }
@@ -164,37 +153,20 @@ TEST_P(TileSheet, PillCellIsFloorWithABallInTheMiddle) {
     EXPECT_LT(ballPixels, 180);
 }
 
-struct HouseStrips {
-    char letter;
-    int cellX;
-    int cellY;
-    bool top;
-    bool bottom;
-    bool left;
-    bool right;
-};
-
-constexpr std::array<HouseStrips, 6> kHouseStrips = {{
-    {'R', 0, 120, true, false, true, false},
-    {'T', 30, 120, true, false, false, true},
-    {'U', 60, 120, false, true, true, false},
-    {'W', 90, 120, false, true, false, true},
-    {'S', 0, 150, true, false, false, false},
-    {'V', 30, 150, false, true, false, false},
-}};
-
 // Ghost house pieces are floor with a wall strip about 10 pixels wide along the named sides.
 TEST_P(TileSheet, GhostHousePiecesAreFloorWithStripsAlongTheirSides) {
-    for (const HouseStrips& piece : kHouseStrips) {
+    for (const TileTraits& piece : kTileAlphabet) {
+        if (piece.piece != Piece::House) continue;
         SCOPED_TRACE(piece.letter);
-        auto isFloor = [&](int x, int y) { return at(piece.cellX, piece.cellY, x, y) == floor(); };
+        auto isFloor = [&](int x, int y) { return at(piece.cell, x, y) == floor(); };
+        const bool top = !contains(piece.joins, kUp);
         EXPECT_TRUE(isFloor(15, 15));
-        EXPECT_EQ(!isFloor(15, 4), piece.top);
-        EXPECT_EQ(!isFloor(15, 25), piece.bottom);
-        EXPECT_EQ(!isFloor(4, 15), piece.left);
-        EXPECT_EQ(!isFloor(25, 15), piece.right);
+        EXPECT_EQ(!isFloor(15, 4), top);
+        EXPECT_EQ(!isFloor(15, 25), !contains(piece.joins, kDown));
+        EXPECT_EQ(!isFloor(4, 15), !contains(piece.joins, kLeft));
+        EXPECT_EQ(!isFloor(25, 15), !contains(piece.joins, kRight));
         EXPECT_EQ(isFloor(15, 12), true);
-        EXPECT_EQ(isFloor(15, 7), !piece.top);
+        EXPECT_EQ(isFloor(15, 7), !top);
     }
 }
 
@@ -206,8 +178,8 @@ TEST(TileSheets, NoTwoLevelsShareAWallOrFloor) {
         const QImage first = loadBitmap(tileSheetPictureId(a));
         for (int b = a + 1; b < kTileSheetCount; ++b) {
             const QImage second = loadBitmap(tileSheetPictureId(b));
-            EXPECT_NE(first.copy(kInsideX, kInsideY, kCellPx, kCellPx),
-                      second.copy(kInsideX, kInsideY, kCellPx, kCellPx))
+            EXPECT_NE(first.copy(kInside.x, kInside.y, kCellPx, kCellPx),
+                      second.copy(kInside.x, kInside.y, kCellPx, kCellPx))
                 << a << " and " << b;
         }
     }

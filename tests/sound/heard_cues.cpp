@@ -143,7 +143,9 @@ std::vector<float> cueAsPlayed(int cueId) {
     for (std::size_t i = 0; i < source.size(); ++i) {
         float sum = 0;
         for (int c = 0; c < channels; ++c) {
-            sum += (static_cast<std::uint8_t>(wave.samples[static_cast<qsizetype>(i) * channels + c]) - 128) / 128.0F;
+            sum += static_cast<float>(
+                       static_cast<std::uint8_t>(wave.samples[static_cast<qsizetype>(i) * channels + c]) - 128) /
+                   128.0F;
         }
         source[i] = sum / static_cast<float>(channels);
     }

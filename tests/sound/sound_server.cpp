@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,10 +11,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <string>
-
-extern char** environ;
 
 namespace knuspolin::testing {
 namespace {
@@ -43,10 +41,12 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     std::vector<std::string> env = extraEnv;
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = argv;
     std::vector<char*> argp;
+    argp.reserve(args.size() + 1);
     for (std::string& arg : args) argp.push_back(arg.data());
     argp.push_back(nullptr);
 

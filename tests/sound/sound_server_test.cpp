@@ -201,7 +201,7 @@ private:
         QFile samples(name + QStringLiteral(".raw"));
         if (samples.open(QIODevice::WriteOnly)) {
             samples.write(reinterpret_cast<const char*>(recording.samples.data()),
-                          static_cast<qint64>(recording.samples.size() * sizeof(std::int16_t)));
+                          static_cast<qint64>(recording.samples.size()) * static_cast<qint64>(sizeof(std::int16_t)));
         }
         QFile cues(name + QStringLiteral(".cues"));
         if (!cues.open(QIODevice::WriteOnly)) return;

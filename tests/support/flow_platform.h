@@ -196,7 +196,7 @@ struct FlowPlatform {
 
 // Writes a grid as a level file into folder and returns its path.
 inline QString writeLevelFile(const QTemporaryDir& folder, const QString& name, const std::string& text) {
-    const QString path = folder.filePath(name);
+    QString path = folder.filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(text.data(), static_cast<qint64>(text.size()));
     return path;

@@ -67,6 +67,8 @@ public:
                                               WindowServices{clock, sound, store, false}, options);
     }
     ~ManagedWindow() { window->close(); }
+    ManagedWindow(const ManagedWindow&) = delete;
+    ManagedWindow& operator=(const ManagedWindow&) = delete;
 
     void start() {
         ASSERT_NO_FATAL_FAILURE(createAndShow(*window));

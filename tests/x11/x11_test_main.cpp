@@ -18,10 +18,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,8 +42,11 @@ public:
 
     // Starts the program with its arguments; `keepFd` stays open in it.
     bool start(const std::vector<std::string>& args, int keepFd = -1) {
+        // execv wants writable strings: the child gets copies of its own.
+        std::vector<std::string> owned(args);
         std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.reserve(owned.size() + 1);
+        for (std::string& a : owned) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ < 0) return false;

@@ -381,15 +381,17 @@ std::vector<double> finale(const CueInfo& cue) {
     }
     std::vector<double> interleaved(static_cast<std::size_t>(frames) * 2U);
     for (int i = 0; i < frames; ++i) {
-        interleaved[2 * i] = left[i];
-        interleaved[2 * i + 1] = right[i];
+        const std::size_t at = static_cast<std::size_t>(i) * 2;
+        interleaved[at] = left[i];
+        interleaved[at + 1] = right[i];
     }
     // Fade the last half second so that the end of the chord is not cut.
     const int fade = static_cast<int>(0.5 * rateHz);
     for (int i = 0; i < fade; ++i) {
         const double w = static_cast<double>(i) / fade;
-        interleaved[2 * (frames - 1 - i)] *= w;
-        interleaved[2 * (frames - 1 - i) + 1] *= w;
+        const std::size_t at = static_cast<std::size_t>(frames - 1 - i) * 2;
+        interleaved[at] *= w;
+        interleaved[at + 1] *= w;
     }
     setLevel(interleaved, cue.id);
     return interleaved;

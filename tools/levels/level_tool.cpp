@@ -5,6 +5,7 @@
 #include "maze/level_check.h"
 #include "maze/level_file.h"
 #include "maze/start_codes.h"
+#include "maze/tile_alphabet.h"
 #include "platform/frame_presenter.h"
 #include "platform/null_services.h"
 
@@ -25,7 +26,6 @@ constexpr const char* kUsage =
     "       knuspolin-levels render N|FILE OUT.png [--width W]\n"
     "N is a built-in level number, 1 to 26.\n";
 
-constexpr const char* kHeadings[4] = {"left", "right", "up", "down"};
 constexpr const char* kColours[4] = {"blue", "red", "green", "yellow"};
 
 // A built-in level number 1..26 as its index, or -1.
@@ -116,7 +116,7 @@ int checkBuiltin(std::FILE* out) {
         const std::optional<LevelGrid> grid = builtinGrid(index);
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) {
-                if (grid->at(col, row) == 'Z') codes.insert(ghostStartCode(*grid, col, row));
+                if (grid->at(col, row) == tile::kGhostHome) codes.insert(ghostStartCode(*grid, col, row));
             }
         }
         const LevelCatalogueEntry& entry = levelCatalogue()[index];
@@ -195,7 +195,7 @@ int info(const QStringList& args, std::FILE* out, std::FILE* err) {
         if (code == kStandingGhost) {
             std::fprintf(out, "walled in, stands still");
         } else {
-            std::fprintf(out, "heads %s, %s", kHeadings[g.homeDirection],
+            std::fprintf(out, "heads %s, %s", directionName(g.homeDirection),
                          g.homeMayPassDoor ? "may pass one door" : "no door passage");
         }
         std::fprintf(out, "  %s\n", kColours[i % 4]);

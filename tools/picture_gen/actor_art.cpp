@@ -401,14 +401,15 @@ SpritePair boostBar() {
         const double across = (x - 15.0) / 7.0;    // -1..1
         const double round = std::sqrt(std::max(0.0, 1.0 - across * across));
         const double value = 0.45 + 0.55 * round;
-        QColor colour = QColor::fromHsvF(hue / 360.0, 0.9, value);
+        QColor colour = QColor::fromHsvF(static_cast<float>(hue / 360.0), 0.9F, static_cast<float>(value));
         // A gloss stripe down the left side of the glass.
         const double gloss = std::exp(-std::pow((across + 0.4) / 0.16, 2));
         return mix(colour, QColor(255, 255, 255), 0.65 * gloss);
     });
     canvas.paint([&](QPainter& painter) {
         painter.setPen(QPen(QColor(30, 30, 48), 1.0));
-        for (double y = 15.0; y < height - 4.0; y += 15.0) {
+        for (int line = 1; 15.0 * line < height - 4.0; ++line) {
+            const double y = 15.0 * line;
             painter.drawLine(QPointF(tube.left() + 1.0, y), QPointF(tube.right() - 1.0, y));
         }
         painter.setBrush(Qt::NoBrush);

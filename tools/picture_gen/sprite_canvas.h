@@ -48,8 +48,8 @@ public:
 
 private:
     struct Pixel {
-        double coverage;  // 0..1
-        QColor colour;    // average colour of the covered part
+        double coverage = 0.0;  // 0..1
+        QColor colour;          // average colour of the covered part
     };
     Pixel resolve(int x, int y) const;
 

@@ -10,10 +10,10 @@ namespace knuspolin::picturegen {
 // The look of one level: the wall texture and the colours of everything else. A wall texture
 // repeats every 30 pixels both ways, so that wall tiles side by side join without a seam.
 struct TileTheme {
-    const char* name;
-    QColor (*wall)(int x, int y);  // x, y: 0..29 inside the cell
-    QColor lit;                    // the 1-pixel light line on a wall's top and left ends
-    QColor shadow;                 // the 2-pixel dark line on its bottom and right ends
+    const char* name = nullptr;
+    QColor (*wall)(int x, int y) = nullptr;  // x, y: 0..29 inside the cell
+    QColor lit;                              // the 1-pixel light line on a wall's top and left ends
+    QColor shadow;                           // the 2-pixel dark line on its bottom and right ends
     QColor floor;
     QColor house;  // the ghost house's wall strips, with their own light and shadow lines
     QColor houseLit;

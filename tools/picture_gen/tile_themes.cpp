@@ -159,9 +159,7 @@ QColor deep(const QColor& c) {
 
 // --- The wall textures, one per level: the light ones, then the deep ones. ---
 
-QColor classicWall(int x, int y) {
-    return light(mix(QColor(196, 224, 255), QColor(226, 240, 255), fbm(x, y, 1)));
-}
+QColor classicWall(int x, int y) { return light(mix(QColor(196, 224, 255), QColor(226, 240, 255), fbm(x, y, 1))); }
 
 QColor brickWall(int x, int y) {
     // Four courses per tile (8, 7, 8 and 7 pixels), every other one shifted by half a brick;
@@ -331,7 +329,6 @@ QColor toxicWall(int x, int y) {
     return slime;
 }
 
-
 QColor mossWall(int x, int y) {
     if (hashUnit(x, y, 9) > 0.992) {
         return light(QColor(196, 250, 110));
@@ -444,7 +441,7 @@ QColor rainbowWall(int x, int y) {
         return QColor(255, 255, 255);
     }
     const double hue = wrap(x + y, kPeriod) / static_cast<double>(kPeriod);
-    return deep(QColor::fromHsvF(hue, 0.8, 1.0).toRgb());
+    return deep(QColor::fromHsvF(static_cast<float>(hue), 0.8F, 1.0F).toRgb());
 }
 
 QColor digitalWall(int x, int y) {
@@ -477,20 +474,20 @@ const std::array<TileTheme, 26>& tileThemes() {
          QColor(176, 144, 92), QColor(236, 210, 160), QColor(90, 66, 30), QColor(255, 220, 60)},
         {"glacier ice", iceWall, QColor(255, 255, 255), deep(QColor(48, 104, 156)), QColor(8, 18, 48),
          QColor(84, 156, 220), QColor(190, 226, 255), QColor(30, 70, 120), QColor(232, 250, 255)},
-        {"mossy forest", mossWall, QColor(58, 72, 26), QColor(4, 8, 0), QColor(4, 3, 1),
-         QColor(140, 98, 56), QColor(206, 166, 116), QColor(70, 44, 20), QColor(255, 240, 120)},
+        {"mossy forest", mossWall, QColor(58, 72, 26), QColor(4, 8, 0), QColor(4, 3, 1), QColor(140, 98, 56),
+         QColor(206, 166, 116), QColor(70, 44, 20), QColor(255, 240, 120)},
         {"birch planks", woodWall, QColor(255, 252, 240), deep(QColor(60, 34, 14)), QColor(30, 20, 14),
          QColor(92, 142, 92), QColor(160, 210, 160), QColor(40, 74, 40), QColor(255, 236, 184)},
-        {"lava rock", lavaWall, QColor(72, 56, 52), QColor(6, 2, 2), QColor(3, 1, 1),
-         QColor(250, 96, 10), QColor(255, 200, 110), QColor(130, 30, 0), QColor(255, 224, 84)},
-        {"neon grid", neonWall, QColor(70, 56, 96), QColor(4, 0, 8), QColor(2, 2, 4),
-         QColor(0, 196, 255), QColor(190, 246, 255), QColor(0, 70, 130), QColor(0, 255, 222)},
+        {"lava rock", lavaWall, QColor(72, 56, 52), QColor(6, 2, 2), QColor(3, 1, 1), QColor(250, 96, 10),
+         QColor(255, 200, 110), QColor(130, 30, 0), QColor(255, 224, 84)},
+        {"neon grid", neonWall, QColor(70, 56, 96), QColor(4, 0, 8), QColor(2, 2, 4), QColor(0, 196, 255),
+         QColor(190, 246, 255), QColor(0, 70, 130), QColor(0, 255, 222)},
         {"desert sandstone", sandstoneWall, QColor(255, 252, 236), deep(QColor(112, 74, 40)), QColor(44, 30, 18),
          QColor(104, 162, 172), QColor(180, 226, 232), QColor(40, 86, 94), QColor(255, 255, 240)},
         {"white marble", marbleWall, QColor(255, 255, 255), deep(QColor(104, 106, 118)), QColor(18, 30, 24),
          QColor(196, 162, 86), QColor(246, 222, 150), QColor(110, 84, 30), QColor(255, 210, 80)},
-        {"circuit board", circuitWall, QColor(50, 84, 56), QColor(2, 6, 2), QColor(2, 3, 2),
-         QColor(66, 66, 78), QColor(150, 150, 166), QColor(26, 26, 32), QColor(214, 222, 232)},
+        {"circuit board", circuitWall, QColor(50, 84, 56), QColor(2, 6, 2), QColor(2, 3, 2), QColor(66, 66, 78),
+         QColor(150, 150, 166), QColor(26, 26, 32), QColor(214, 222, 232)},
         {"amethyst", amethystWall, QColor(255, 255, 255), deep(QColor(70, 20, 110)), QColor(16, 6, 24),
          QColor(76, 196, 176), QColor(170, 244, 230), QColor(24, 100, 88), QColor(255, 170, 230)},
         {"gold plates", goldWall, QColor(255, 255, 240), deep(QColor(104, 72, 14)), QColor(42, 10, 16),
@@ -501,24 +498,24 @@ const std::array<TileTheme, 26>& tileThemes() {
          QColor(120, 210, 170), QColor(200, 250, 226), QColor(40, 110, 80), QColor(255, 170, 206)},
         {"steel tread plate", steelWall, QColor(255, 255, 255), deep(QColor(52, 54, 62)), QColor(20, 24, 32),
          QColor(236, 152, 20), QColor(255, 214, 130), QColor(130, 74, 0), QColor(255, 164, 44)},
-        {"honeycomb", honeyWall, QColor(110, 76, 20), QColor(10, 4, 0), QColor(3, 2, 0),
-         QColor(150, 104, 52), QColor(220, 176, 120), QColor(76, 46, 14), QColor(255, 250, 222)},
+        {"honeycomb", honeyWall, QColor(110, 76, 20), QColor(10, 4, 0), QColor(3, 2, 0), QColor(150, 104, 52),
+         QColor(220, 176, 120), QColor(76, 46, 14), QColor(255, 250, 222)},
         {"bamboo grove", bambooWall, QColor(252, 255, 236), deep(QColor(48, 66, 14)), QColor(22, 30, 10),
          QColor(176, 114, 62), QColor(232, 180, 126), QColor(92, 54, 20), QColor(255, 255, 200)},
-        {"starry night", nightWall, QColor(56, 66, 150), QColor(2, 2, 12), QColor(0, 0, 3),
-         QColor(206, 184, 84), QColor(250, 236, 160), QColor(106, 88, 20), QColor(255, 255, 255)},
-        {"rusty iron", rustWall, QColor(104, 64, 44), QColor(10, 4, 2), QColor(2, 4, 4),
-         QColor(72, 112, 124), QColor(150, 192, 204), QColor(26, 52, 60), QColor(240, 250, 255)},
+        {"starry night", nightWall, QColor(56, 66, 150), QColor(2, 2, 12), QColor(0, 0, 3), QColor(206, 184, 84),
+         QColor(250, 236, 160), QColor(106, 88, 20), QColor(255, 255, 255)},
+        {"rusty iron", rustWall, QColor(104, 64, 44), QColor(10, 4, 2), QColor(2, 4, 4), QColor(72, 112, 124),
+         QColor(150, 192, 204), QColor(26, 52, 60), QColor(240, 250, 255)},
         {"fresh snow", snowWall, QColor(255, 255, 255), deep(QColor(120, 140, 184)), QColor(20, 34, 72),
          QColor(200, 60, 60), QColor(255, 150, 150), QColor(100, 16, 16), QColor(255, 220, 60)},
         {"mosaic", mosaicWall, QColor(255, 255, 255), deep(QColor(46, 46, 56)), QColor(30, 30, 36),
          QColor(230, 198, 96), QColor(255, 240, 180), QColor(130, 100, 30), QColor(255, 255, 255)},
         {"toxic slime", toxicWall, QColor(250, 255, 230), deep(QColor(40, 90, 0)), QColor(26, 10, 36),
          QColor(172, 60, 204), QColor(232, 160, 255), QColor(84, 16, 110), QColor(255, 120, 222)},
-        {"woven carpet", carpetWall, QColor(112, 66, 100), QColor(8, 2, 6), QColor(2, 2, 2),
-         QColor(40, 140, 150), QColor(130, 222, 222), QColor(10, 64, 70), QColor(255, 240, 200)},
-        {"digital rain", digitalWall, QColor(40, 96, 80), QColor(0, 6, 4), QColor(0, 0, 0),
-         QColor(0, 140, 255), QColor(140, 210, 255), QColor(0, 56, 120), QColor(130, 255, 130)},
+        {"woven carpet", carpetWall, QColor(112, 66, 100), QColor(8, 2, 6), QColor(2, 2, 2), QColor(40, 140, 150),
+         QColor(130, 222, 222), QColor(10, 64, 70), QColor(255, 240, 200)},
+        {"digital rain", digitalWall, QColor(40, 96, 80), QColor(0, 6, 4), QColor(0, 0, 0), QColor(0, 140, 255),
+         QColor(140, 210, 255), QColor(0, 56, 120), QColor(130, 255, 130)},
         // The ghost houses of the last level reach into the HUD row, so their strips are deep too.
         {"rainbow finale", rainbowWall, QColor(96, 84, 120), QColor(4, 2, 8), QColor(2, 1, 6),
          deep(QColor(255, 220, 0)), QColor(124, 106, 30), QColor(16, 12, 0), QColor(255, 255, 255)},

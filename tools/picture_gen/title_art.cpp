@@ -40,9 +40,9 @@ struct LetteringStyle {
     QColor middle;
     QColor bottom;
     QColor outline;
-    double outlineW;
+    double outlineW = 0.0;
     QColor depth;
-    int depthPx;
+    int depthPx = 0;
 };
 
 // Solid lettering with a thick outline, a block extrusion down and to the right, and a gloss
