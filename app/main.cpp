@@ -3,8 +3,8 @@
 #include "app/first_run.h"
 #include "app/german_texts.h"
 #include "app/main_window.h"
-#include "app/pulse_sound_player.h"
 #include "app/qt_settings_store.h"
+#include "app/sound_player_factory.h"
 #include "app/x11_window.h"
 #include "media/hud_font.h"
 #include "media/picture_catalogue.h"
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
 
     const ScreenMetrics metrics = readScreenMetrics();
     knuspolin::SystemClock clock;
-    knuspolin::PulseSoundPlayer sound;
+    const std::unique_ptr<knuspolin::SoundPlayer> sound = knuspolin::makeSoundPlayer();
     knuspolin::QtSettingsStore store;
     knuspolin::WindowOptions options;
     options.fontSource = knuspolin::shippedFilePath(QLatin1String(knuspolin::kHudFontFileName));
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
 #endif
 
     knuspolin::MainWindow window(
-        metrics, knuspolin::WindowServices{clock, sound, store, store.status() == knuspolin::StoreStatus::New},
+        metrics, knuspolin::WindowServices{clock, *sound, store, store.status() == knuspolin::StoreStatus::New},
         options);
     window.create();
     std::unique_ptr<FirstFrameStamp> stamp;

@@ -10,7 +10,7 @@
 // short form; tests/evidence/long_runs.sh runs 500).
 #include "app/game_menu.h"
 #include "app/main_window.h"
-#include "app/pulse_sound_player.h"
+#include "app/sound_player_factory.h"
 #include "game/highscores.h"
 #include "game/passwords.h"
 #include "game/settings.h"
@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <utility>
 
@@ -385,7 +386,7 @@ TEST(WindowUnderStress, EveryRoundEndsCleanlyWhereverTheWindowIsClosed) {
                << QStringLiteral(KNUSPOLIN_TEST_DATA "/broken.lev") << folder.filePath(QStringLiteral("gone.lev"))
                << folder.filePath(QStringLiteral("grid.txt"));
 
-    PulseSoundPlayer player;
+    const std::unique_ptr<SoundPlayer> player = makeSoundPlayer();
     StressCounts counts;
     // KNUSPOLIN_STRESS_FIRST replays a round by its number.
     const int from = static_cast<int>(testing::countFromEnvironment("KNUSPOLIN_STRESS_FIRST", 0));
@@ -394,7 +395,7 @@ TEST(WindowUnderStress, EveryRoundEndsCleanlyWhereverTheWindowIsClosed) {
         const std::string what = "stress round " + std::to_string(round);
         SCOPED_TRACE(what);
         const testing::Watchdog watchdog(std::chrono::seconds(120), what.c_str());
-        StressRound stress(static_cast<std::uint32_t>(20261218 + round), levelFiles, player, counts);
+        StressRound stress(static_cast<std::uint32_t>(20261218 + round), levelFiles, *player, counts);
         stress.run();
         if (HasFatalFailure()) return;
     }
