@@ -27,15 +27,9 @@ constexpr std::array<std::pair<int, int>, 9> kSteeringKeys = {{
     {vk::kNumpad8, kUp},
 }};
 
-const QString kFileErrorCaption = QStringLiteral("Fehler beim Öffnen der Datei");
-
-// The level file's path goes into the messages as data.
-QString formatError(const QString& path) {
-    return QStringLiteral("Die Datei \n\n") + path + QStringLiteral("\n\nentspricht nicht dem erwarteten Format.");
-}
-
-QString openError(const QString& path) {
-    return QStringLiteral("Die angegebene Datei \n\n") + path + QStringLiteral("\n\nkann nicht geöffnet werden.");
+void showFileError(Dialogs& boxes, LevelFileError error, const QString& path) {
+    const NoticeText box = levelFileErrorNotice(error, path);
+    boxes.messageBox(box.text, box.caption, MessageIcon::Warning);
 }
 
 // The steps once the window thread owns the state.
@@ -43,13 +37,13 @@ void loadOwnedLevelFile(Game& game, const QString& path) {
     Dialogs& boxes = game.dialogs();
     const QFileInfo file(path);
     if (file.suffix().compare(QLatin1String("lev"), Qt::CaseInsensitive) != 0) {
-        boxes.messageBox(formatError(path), kFileErrorCaption, MessageIcon::Warning);
+        showFileError(boxes, LevelFileError::WrongFormat, path);
         return;
     }
     // Only a regular file is opened: opening a pipe named x.lev waits for a
     // writer, for ever.
     if (QFile probe(path); !file.isFile() || !probe.open(QIODevice::ReadOnly)) {
-        boxes.messageBox(openError(path), kFileErrorCaption, MessageIcon::Warning);
+        showFileError(boxes, LevelFileError::CannotOpen, path);
         return;
     }
 
@@ -58,12 +52,8 @@ void loadOwnedLevelFile(Game& game, const QString& path) {
     // it has no start tile for the figure.
     switch (game.setUpLevel(0, path)) {
         case SetUpResult::Done: break;
-        case SetUpResult::FileUnreadable:
-            boxes.messageBox(openError(path), kFileErrorCaption, MessageIcon::Warning);
-            return;
-        case SetUpResult::NoPlayerStart:
-            boxes.messageBox(formatError(path), kFileErrorCaption, MessageIcon::Warning);
-            return;
+        case SetUpResult::FileUnreadable: showFileError(boxes, LevelFileError::CannotOpen, path); return;
+        case SetUpResult::NoPlayerStart: showFileError(boxes, LevelFileError::WrongFormat, path); return;
     }
     game.setLives(Game::kStartLives);
     game.setScore(0);

@@ -50,6 +50,13 @@ NoticeText userLevelNotice(LevelNotice kind, const QString& levelName) {
     return notice(kind, upperCaseLetters(levelName));
 }
 
+NoticeText levelFileErrorNotice(LevelFileError error, const QString& path) {
+    const std::u16string_view text = error == LevelFileError::WrongFormat
+                                         ? u"Die Datei \n\n%1\n\nentspricht nicht dem erwarteten Format."
+                                         : u"Die angegebene Datei \n\n%1\n\nkann nicht geöffnet werden.";
+    return NoticeText{filled(text, path), QStringLiteral("Fehler beim Öffnen der Datei")};
+}
+
 QString upperCaseLetters(QString text) {
     for (QChar& c : text) {
         if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');

@@ -24,6 +24,13 @@ NoticeText builtinLevelNotice(LevelNotice kind, int levelNumber);
 // A user level's notice, filled with its name in upper case.
 NoticeText userLevelNotice(LevelNotice kind, const QString& levelName);
 
+// The boxes that say a level file cannot be used, with its path.
+enum class LevelFileError {
+    WrongFormat,  // not a level file, or one without a start for the figure
+    CannotOpen,   // missing, not a regular file, or unreadable
+};
+NoticeText levelFileErrorNotice(LevelFileError error, const QString& path);
+
 // Only the letters a to z change, as the notices show a level's name.
 QString upperCaseLetters(QString text);
 

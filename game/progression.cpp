@@ -25,8 +25,6 @@ constexpr int kFinaleSilentMs = 1500;
 constexpr int kGhostBonusPoints = 50;
 constexpr int kLastLevelIndex = kBuiltinLevelCount - 1;
 
-const QString kFileErrorCaption = QStringLiteral("Fehler beim Öffnen der Datei");
-
 Rect clientRect(Shell& shell) {
     const Size client = shell.clientSize();
     return Rect{0, 0, client.w, client.h};
@@ -252,12 +250,9 @@ void Game::restartLevel() {
         const SetUpResult result = setUpLevel(0, path);
         if (result != SetUpResult::Done) {
             // The file was moved, removed or changed since it was loaded.
-            const QString text = result == SetUpResult::NoPlayerStart
-                                     ? QStringLiteral("Die Datei \n\n") + path +
-                                           QStringLiteral("\n\nentspricht nicht dem erwarteten Format.")
-                                     : QStringLiteral("Die angegebene Datei \n\n") + path +
-                                           QStringLiteral("\n\nkann nicht geöffnet werden.");
-            services_.shell.messageBox(text, kFileErrorCaption, MessageIcon::Warning);
+            const NoticeText box = levelFileErrorNotice(
+                result == SetUpResult::NoPlayerStart ? LevelFileError::WrongFormat : LevelFileError::CannotOpen, path);
+            services_.shell.messageBox(box.text, box.caption, MessageIcon::Warning);
             if (!stopping()) returnToLevelOne();
             return;
         }

@@ -23,6 +23,11 @@ TEST(LevelNotices, EachSituationHasItsTextAndCaption) {
          u"Machen Sie sich bereit für das Level \n\n\tIRRGARTEN.", u"User - Level"},
         {userLevelNotice(LevelNotice::UserLevelWon, QStringLiteral("mein_level2")),
          u"Sie haben das Level \n\n\tMEIN_LEVEL2\n\n erfolgreich abgeschlossen.", u"User - Level"},
+        // A path is shown as it stands, "%1" and case included.
+        {levelFileErrorNotice(LevelFileError::WrongFormat, QStringLiteral("/tmp/%1.lev")),
+         u"Die Datei \n\n/tmp/%1.lev\n\nentspricht nicht dem erwarteten Format.", u"Fehler beim Öffnen der Datei"},
+        {levelFileErrorNotice(LevelFileError::CannotOpen, QStringLiteral("Mein.LEV")),
+         u"Die angegebene Datei \n\nMein.LEV\n\nkann nicht geöffnet werden.", u"Fehler beim Öffnen der Datei"},
     };
     for (const NoticeCase& c : cases) {
         EXPECT_EQ(c.notice.text, QString::fromUtf16(c.text));
