@@ -7,12 +7,9 @@
 #include "app/sound_player_factory.h"
 #include "app/x11_window.h"
 #include "media/hud_font.h"
-#include "media/picture_catalogue.h"
 #include "media/shipped_files.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
@@ -104,13 +101,8 @@ private:
 int main(int argc, char** argv) {
     if (!displayReachable()) return 1;
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Tarvold"));
-    QApplication::setApplicationName(QStringLiteral("Knuspolin"));
-    QApplication::setDesktopFileName(QStringLiteral("knuspolin"));
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(knuspolin::picturePath(knuspolin::kWindowIconId))));
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTranslator qtTexts;
-    if (knuspolin::loadGermanQtTexts(qtTexts)) QApplication::installTranslator(&qtTexts);
+    knuspolin::setUpGermanApplication(QStringLiteral("Knuspolin"), QStringLiteral("knuspolin"), qtTexts);
 
     const ScreenMetrics metrics = readScreenMetrics();
     knuspolin::SystemClock clock;
