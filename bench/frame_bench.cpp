@@ -82,7 +82,7 @@ struct PlayingGame {
 
     // The frame steps of one tick, as the game thread runs them.
     void composeTick() {
-        game.backBufferDc.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, game.mazeDc, 0, 0);
+        game.backBufferDc.copyBackground(game.mazeDc);
         game.pillField.draw(game.backBufferDc, 1);
         const TilePos entered = game.player.tick(game.backBufferDc, Player::kMove);
         if (entered != Player::kNoTileEntered && game.tileMap.showsCell(entered.col, entered.row)) {
@@ -113,6 +113,84 @@ void BM_TickComposition(benchmark::State& state) {
     runAgainstCopy(state, 900, 450, [&] { playing.composeTick(); });
 }
 BENCHMARK(BM_TickComposition)->Arg(0)->Arg(20);
+
+// Continuous play as the game thread has it: whole ticks (runTick) of a
+// built-in level, the figure turning at random where the way is open, a
+// caught figure starting again at once. Only the ticks that send no message
+// count (a contact runs a whole sequence inside its tick); the window's
+// presenter is not part of it. "tick_us" is the mean time of such a tick.
+struct ContinuousPlay {
+    explicit ContinuousPlay(int levelIndex) : levelIndex_(levelIndex) { start(); }
+
+    // The next tick is due: steer, and start the level again once it has
+    // ended or waits for a key.
+    void prepare() {
+        if (playing_->game->gameEnded() || playing_->game->phase() == PlayPhase::LevelCleared) start();
+        Game& game = *playing_->game;
+        if (game.paused()) game.startPlay();
+        const Player& p = game.player;
+        if (p.stepX == 0 && p.stepY == 0 && steering_.next() % 4 == 0) {
+            const int d = steering_.next() % 4;
+            if (p.walkable(p.tileX + columnStep(d), p.tileY + rowStep(d))) game.player.requestDirection(d);
+        }
+    }
+    // True for a tick that ran and sent no message.
+    bool tick() {
+        messageSent_ = false;
+        return playing_->game->runTick(gameRandom_) && !messageSent_;
+    }
+
+private:
+    struct Playing {
+        VirtualClock clock;
+        Random windowRandom{1};
+        NullSoundPlayer sound;
+        NullShell shell;
+        std::unique_ptr<Game> game = std::make_unique<Game>(GameServices{clock, windowRandom, sound, shell});
+    };
+
+    void start() {
+        playing_ = std::make_unique<Playing>();
+        Game& game = *playing_->game;
+        game.setUpLevel(levelIndex_, Game::kBuiltinSource);
+        game.loadPictures();
+        game.setIntelligence(1);
+        game.setAnimSpeed(3);
+        game.setLives(9);
+        game.repaint(Rect{0, 0, 900, 450});
+        game.startPlay();
+        game.onMessageSent = [this](const GameMessage&) { messageSent_ = true; };
+    }
+
+    int levelIndex_;
+    bool messageSent_ = false;
+    std::unique_ptr<Playing> playing_;
+    Random gameRandom_{42};
+    Random steering_{5};
+};
+
+// Level 1 (4 ghosts) and level 21 (15 ghosts).
+void BM_ContinuousPlayTick(benchmark::State& state) {
+    ContinuousPlay play(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 50; ++i) {  // past the first frame's full copies
+        play.prepare();
+        play.tick();
+    }
+    double totalNs = 0;
+    std::int64_t counted = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        play.prepare();
+        const auto start = SteadyClock::now();
+        const bool plain = play.tick();
+        const double ns = std::chrono::duration<double, std::nano>(SteadyClock::now() - start).count();
+        if (!plain) continue;
+        totalNs += ns;
+        ++counted;
+    }
+    state.counters["tick_us"] = counted > 0 ? totalNs / static_cast<double>(counted) / 1000.0 : 0.0;
+    state.counters["ticks"] = static_cast<double>(counted);
+}
+BENCHMARK(BM_ContinuousPlayTick)->Arg(0)->Arg(20);
 
 // A whole picture, as after a resize or a full repaint.
 void BM_FullStretch(benchmark::State& state) {

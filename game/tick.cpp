@@ -72,7 +72,9 @@ bool Game::runTick(Random& gameRandom) {
     takeSteering();
     bool showOutput = true;
 
-    backBufferDc.blit(RasterOp::Copy, 0, 0, kPlayfieldWidthPx, kPlayfieldHeightPx, mazeDc, 0, 0);
+    // The frame ends with the score, so the score's tiles stay as they are
+    // while it does not change.
+    backBufferDc.copyBackground(mazeDc);
 
     // The pills turn on every (pillAnimDelay + 1)-th tick.
     ++pillAnimCounter_;
@@ -112,6 +114,8 @@ void Game::takeSteering() {
 bool Game::handOverContact(int collisionCode) {
     const GameMessage message{GameMessage::Kind::GhostContact, collisionCode, levelTag_};
     if (onMessageSent) onMessageSent(message);
+    // The window thread's sequences see the frame without a score, as composed so far.
+    backBufferDc.restoreUnderText();
     ownership_.release();
     if (!handOver_.send([this, message] { handleGhostContact(message.collisionCode, message.level); }, stopRequested)) {
         return false;

@@ -125,6 +125,24 @@ int GlyphStrip::textWidth(std::string_view latin1) const {
     return w;
 }
 
+Rect GlyphStrip::inkBounds(int x, int y, std::string_view latin1) const {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (char ch : latin1) {
+        const Glyph& g = glyphs_[static_cast<unsigned char>(ch) - kFirst];
+        if (g.w > 0) {
+            const int left = x + g.offsetX, top = y + g.offsetY;
+            x0 = any ? std::min(x0, left) : left;
+            y0 = any ? std::min(y0, top) : top;
+            x1 = any ? std::max(x1, left + g.w) : left + g.w;
+            y1 = any ? std::max(y1, top + g.h) : top + g.h;
+            any = true;
+        }
+        x += g.advance;
+    }
+    return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+}
+
 int GlyphStrip::stamp(Surface& dest, int x, int y, int c) const {
     const Glyph& g = glyphs_[c - kFirst];
     if (g.w > 0) strip_.draw(dest, x + g.offsetX, y + g.offsetY, g.w, g.h, g.stripX, 0);

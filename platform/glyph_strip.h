@@ -37,6 +37,10 @@ public:
     int textWidth(QStringView text) const;
     int textWidth(std::string_view latin1) const;
 
+    // The smallest rectangle round the ink of covered text drawn at (x, y);
+    // empty (w 0) for text without ink.
+    Rect inkBounds(int x, int y, std::string_view latin1) const;
+
     // Covered text only; the top edge of the text at y.
     void draw(Surface& dest, int x, int y, QStringView text) const;
     void draw(Surface& dest, int x, int y, std::string_view latin1) const;

@@ -18,6 +18,8 @@ constexpr int kTile = Surface::kTrackedTilePx;
 // A tile's identity: a serial number of the write that made its content,
 // with the tile's index in its surface in the low bits.
 constexpr int kTileIndexBits = 20;
+// No tile ever has this identity: every write's serial starts at 1.
+constexpr std::uint64_t kNoIdentity = 0;
 
 // One count for every surface of the process, on either thread.
 std::uint64_t newWriteSerial() {
@@ -138,27 +140,40 @@ bool clipTransfer(int& dx, int& dy, int& w, int& h, int& sx, int& sy, int dw, in
     return w > 0 && h > 0;
 }
 
-// Each run of tiles whose identity differs, row by row of its band.
-void copyTilesThatDiffer(Pixels out, ConstPixels in, int width, int height, int columns,
-                         std::span<const std::uint64_t> ids, std::span<const std::uint64_t> sourceIds) {
+// Each run of tiles whose identity differs from the source's, row by row of
+// its band, unless keep(tile index) says the tile stays as it is; the tiles
+// copied take on the source's identities.
+template <typename Keep>
+void copyTilesThatDiffer(Pixels out, ConstPixels in, int width, int height, int columns, std::span<std::uint64_t> ids,
+                         std::span<const std::uint64_t> sourceIds, Keep&& keep) {
     const int rows = static_cast<int>(ids.size()) / columns;
+    const auto copies = [&](std::size_t i) { return ids[i] != sourceIds[i] && !keep(static_cast<int>(i)); };
     for (int tr = 0; tr < rows; ++tr) {
         const int top = tr * kTile;
         const int bottom = std::min(height, top + kTile);
         const std::size_t at = static_cast<std::size_t>(tr) * columns;
-        for (int tc = 0; tc < columns;) {
-            if (ids[at + tc] == sourceIds[at + tc]) {
-                ++tc;
-                continue;
-            }
+        // Each tile is looked at once: keep may note what it kept.
+        for (int tc = 0; tc < columns; ++tc) {
+            while (tc < columns && !copies(at + tc)) ++tc;
+            if (tc == columns) break;
             const int first = tc;
-            while (tc < columns && ids[at + tc] != sourceIds[at + tc]) ++tc;
+            do {
+                ids[at + tc] = sourceIds[at + tc];
+                ++tc;
+            } while (tc < columns && copies(at + tc));
             const int x0 = first * kTile;
             const std::size_t bytes =
                 static_cast<std::size_t>(std::min(width, tc * kTile) - x0) * sizeof(std::uint32_t);
             for (int y = top; y < bottom; ++y) std::memcpy(out.row(y) + x0, in.row(y) + x0, bytes);
         }
     }
+}
+
+// The part of a that lies in b.
+Rect intersected(Rect a, Rect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
 }
 
 template <RasterOp op>
@@ -236,11 +251,14 @@ Surface::Surface(int width, int height) : image_(width, height, QImage::Format_R
 Surface::Surface(const QImage& picture) : image_(picture.convertToFormat(QImage::Format_RGB32)) { trackTiles(); }
 
 QImage& Surface::image() {
+    restoreUnderText();
+    repeated_.valid = false;
     renewAllTiles();
     return image_;
 }
 
 std::uint32_t* Surface::row(int y) {
+    beforeWrite(0, y, width(), 1);
     renewTiles(0, y, width(), 1);
     return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
 }
@@ -251,6 +269,7 @@ std::uint32_t Surface::pixel(int x, int y) const {
 }
 
 void Surface::fill(std::uint32_t rgb) {
+    restoreUnderText();
     image_.fill(kOpaque | (rgb & kRgbMask));
     renewAllTiles();
 }
@@ -258,6 +277,12 @@ void Surface::fill(std::uint32_t rgb) {
 void Surface::blit(RasterOp op, int dx, int dy, int w, int h, const Surface& source, int sx, int sy) {
     if (!clipTransfer(dx, dy, w, h, sx, sy, width(), height(), source.width(), source.height())) return;
     const bool same = &source == this;
+    // Within one surface the source must not show the repeated text either.
+    if (same) {
+        restoreUnderText();
+    } else {
+        beforeWrite(dx, dy, w, h);
+    }
     const Pixels out = writable(image_);
     const ConstPixels in = same ? ConstPixels{out.bits, out.stride} : readable(source.image_);
     switch (op) {
@@ -266,8 +291,8 @@ void Surface::blit(RasterOp op, int dx, int dy, int w, int h, const Surface& sou
             // background: a tile whose identity is the source tile's already
             // holds its pixels, and only the others are copied.
             if (!same && dx == 0 && dy == 0 && sx == 0 && sy == 0 && size() == Size{w, h} && source.size() == size()) {
-                copyTilesThatDiffer(out, in, width(), height(), tileColumns_, tileIds_, source.tileIds_);
-                std::copy(source.tileIds_.begin(), source.tileIds_.end(), tileIds_.begin());
+                copyTilesThatDiffer(out, in, width(), height(), tileColumns_, tileIds_, source.tileIds_,
+                                    [](int) { return false; });
                 return;
             }
             blitRows<RasterOp::Copy>(out, dx, dy, w, h, in, sx, sy, same);
@@ -290,6 +315,7 @@ void Surface::blitPair(int dx, int dy, int w, int h, const Surface& paint, const
         return;
     }
     if (!clipTransfer(dx, dy, w, h, sx, sy, width(), height(), paint.width(), paint.height())) return;
+    beforeWrite(dx, dy, w, h);
     const Pixels out = writable(image_);
     const ConstPixels p = readable(paint.image_);
     const ConstPixels m = readable(mask.image_);
@@ -305,6 +331,11 @@ void Surface::stretchBlit(RasterOp op, Rect dest, const Surface& source, Rect sr
     const int r0 = std::max(0, -dest.y);
     const int r1 = std::min(dest.h, height() - dest.y);
     if (c0 >= c1 || r0 >= r1) return;
+    if (&source == this) {
+        restoreUnderText();
+    } else {
+        beforeWrite(dest.x + c0, dest.y + r0, c1 - c0, r1 - r0);
+    }
     // A stretch within one surface would read pixels it has already written;
     // reading from a copy keeps it exact.
     const QImage copy = &source == this ? image_.copy() : QImage();
@@ -323,6 +354,8 @@ void Surface::trackTiles() {
     tileRows_ = (height() + kTile - 1) / kTile;
     tileIds_.assign(static_cast<std::size_t>(tileColumns_) * tileRows_, 0);
     repeated_.valid = false;
+    repeated_.cols = repeated_.rows = 0;
+    repeated_.keptCount = 0;
     renewAllTiles();
 }
 
@@ -400,6 +433,7 @@ void Surface::drawText(int x, int y, const QString& text) {
         glyphs_->draw(*this, x, y, QStringView(text));
         return;
     }
+    restoreUnderText();
     {
         QPainter painter(&image_);
         painter.setFont(font_);
@@ -420,32 +454,173 @@ void Surface::drawText(int x, int y, std::string_view latin1) {
 void Surface::drawRepeatedText(int x, int y, std::string_view latin1) {
     RepeatedText& last = repeated_;
     if (!glyphs_ || !glyphs_->covers(latin1) || latin1.size() > last.text.size()) {
+        restoreUnderText();
         last.valid = false;
         drawText(x, y, latin1);
         return;
     }
-    for (std::vector<std::uint64_t>* ids : {&last.before, &last.after, &last.scratch}) ids->reserve(tileIds_.size());
-    last.scratch.assign(tileIds_.begin(), tileIds_.end());
-    glyphs_->draw(*this, x, y, latin1);
-    // Every tile the text touched has a new identity now.
-    bool same = last.valid && last.x == x && last.y == y && last.glyphs == glyphs_ &&
-                std::string_view(last.text.data(), last.length) == latin1 && last.before.size() == tileIds_.size();
-    for (std::size_t i = 0; same && i < tileIds_.size(); ++i) {
-        if (tileIds_[i] != last.scratch[i] && last.scratch[i] != last.before[i]) same = false;
+    const bool same = last.valid && last.x == x && last.y == y && last.glyphs == glyphs_ &&
+                      std::string_view(last.text.data(), last.length) == latin1;
+    if (!same) {
+        restoreUnderText();
+        startRepeatedText(x, y, latin1);
+        return;
     }
-    if (same) {
-        for (std::size_t i = 0; i < tileIds_.size(); ++i) {
-            if (tileIds_[i] != last.scratch[i]) tileIds_[i] = last.after[i];
+    // The tiles copyBackground left show this text already.
+    std::fill(last.kept.begin(), last.kept.end(), std::uint8_t{0});
+    last.keptCount = 0;
+    const int boxTiles = last.cols * last.rows;
+    bool shown = true;
+    for (int b = 0; b < boxTiles; ++b) {
+        const std::uint64_t id = tileIds_[(last.row0 + b / last.cols) * tileColumns_ + last.col0 + b % last.cols];
+        if (id == last.after[b]) continue;
+        shown = false;
+        // Something else lies under the text now: the text goes over that.
+        if (id != last.before[b]) {
+            last.before[b] = id;
+            last.after[b] = kNoIdentity;  // known once the text is over it
+            saveUnder(b);
         }
     }
-    last.before.swap(last.scratch);
-    last.after.assign(tileIds_.begin(), tileIds_.end());
+    if (shown) return;
+    glyphs_->draw(*this, x, y, latin1);
+    for (int b = 0; b < boxTiles; ++b) {
+        std::uint64_t& id = tileIds_[(last.row0 + b / last.cols) * tileColumns_ + last.col0 + b % last.cols];
+        if (last.after[b] == kNoIdentity) {
+            last.after[b] = id;
+        } else {
+            id = last.after[b];
+        }
+    }
+}
+
+// A text not drawn at the previous call: what lies under its tiles is kept,
+// then it is drawn.
+void Surface::startRepeatedText(int x, int y, std::string_view latin1) {
+    RepeatedText& last = repeated_;
     last.valid = true;
     last.x = x;
     last.y = y;
     last.length = latin1.size();
     std::copy(latin1.begin(), latin1.end(), last.text.begin());
     last.glyphs = glyphs_;
+    last.keptCount = 0;
+    const Rect ink = intersected(glyphs_->inkBounds(x, y, latin1), Rect{0, 0, width(), height()});
+    if (ink.w == 0) {
+        last.cols = last.rows = 0;
+        last.area = Rect{};
+        glyphs_->draw(*this, x, y, latin1);
+        return;
+    }
+    last.col0 = ink.x / kTile;
+    last.row0 = ink.y / kTile;
+    last.cols = (ink.x + ink.w - 1) / kTile - last.col0 + 1;
+    last.rows = (ink.y + ink.h - 1) / kTile - last.row0 + 1;
+    last.area = intersected(Rect{last.col0 * kTile, last.row0 * kTile, last.cols * kTile, last.rows * kTile},
+                            Rect{0, 0, width(), height()});
+    const std::size_t boxTiles = static_cast<std::size_t>(last.cols) * last.rows;
+    // Room for a text across the whole surface, so that a growing score does
+    // not allocate again.
+    for (std::vector<std::uint64_t>* ids : {&last.before, &last.after}) ids->reserve(tileIds_.size());
+    last.kept.reserve(tileIds_.size());
+    last.under.reserve(static_cast<std::size_t>(width()) * last.area.h);
+    last.before.resize(boxTiles);
+    last.after.resize(boxTiles);
+    last.kept.assign(boxTiles, 0);
+    last.under.resize(static_cast<std::size_t>(last.area.w) * last.area.h);
+    for (std::size_t b = 0; b < boxTiles; ++b) {
+        const int b32 = static_cast<int>(b);
+        last.before[b] = tileIds_[(last.row0 + b32 / last.cols) * tileColumns_ + last.col0 + b32 % last.cols];
+        saveUnder(b32);
+    }
+    glyphs_->draw(*this, x, y, latin1);
+    for (std::size_t b = 0; b < boxTiles; ++b) {
+        const int b32 = static_cast<int>(b);
+        last.after[b] = tileIds_[(last.row0 + b32 / last.cols) * tileColumns_ + last.col0 + b32 % last.cols];
+    }
+}
+
+// Box tile b (row by row of the box) in surface pixels.
+Rect Surface::boxTileRect(int boxTile) const {
+    const RepeatedText& last = repeated_;
+    const Rect tile{(last.col0 + boxTile % last.cols) * kTile, (last.row0 + boxTile / last.cols) * kTile, kTile, kTile};
+    return intersected(tile, last.area);
+}
+
+// The box tile of a surface tile, or -1 outside the box.
+int Surface::boxTileOf(int tileIndex) const {
+    const RepeatedText& last = repeated_;
+    const int tc = tileIndex % tileColumns_ - last.col0, tr = tileIndex / tileColumns_ - last.row0;
+    if (tc < 0 || tr < 0 || tc >= last.cols || tr >= last.rows) return -1;
+    return tr * last.cols + tc;
+}
+
+void Surface::saveUnder(int boxTile) {
+    RepeatedText& last = repeated_;
+    const Rect r = boxTileRect(boxTile);
+    const ConstPixels in = readable(image_);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::memcpy(last.under.data() + static_cast<std::size_t>(y - last.area.y) * last.area.w + (r.x - last.area.x),
+                    in.row(y) + r.x, static_cast<std::size_t>(r.w) * sizeof(std::uint32_t));
+    }
+}
+
+void Surface::restoreTile(int boxTile) {
+    RepeatedText& last = repeated_;
+    const Rect r = boxTileRect(boxTile);
+    const Pixels out = writable(image_);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::memcpy(out.row(y) + r.x,
+                    last.under.data() + static_cast<std::size_t>(y - last.area.y) * last.area.w + (r.x - last.area.x),
+                    static_cast<std::size_t>(r.w) * sizeof(std::uint32_t));
+    }
+    tileIds_[(last.row0 + boxTile / last.cols) * tileColumns_ + last.col0 + boxTile % last.cols] = last.before[boxTile];
+    last.kept[boxTile] = 0;
+    --last.keptCount;
+}
+
+void Surface::restoreUnderText() {
+    RepeatedText& last = repeated_;
+    for (int b = 0; last.keptCount > 0 && b < last.cols * last.rows; ++b) {
+        if (last.kept[b]) restoreTile(b);
+    }
+}
+
+// A write into the rectangle (inside the surface) is about to happen.
+void Surface::beforeWrite(int x, int y, int w, int h) {
+    RepeatedText& last = repeated_;
+    if (last.keptCount == 0) return;
+    const Rect r = intersected(Rect{x, y, w, h}, last.area);
+    if (r.w == 0) return;
+    for (int tr = r.y / kTile; tr <= (r.y + r.h - 1) / kTile; ++tr) {
+        for (int tc = r.x / kTile; tc <= (r.x + r.w - 1) / kTile; ++tc) {
+            const int b = (tr - last.row0) * last.cols + (tc - last.col0);
+            if (last.kept[b]) restoreTile(b);
+        }
+    }
+}
+
+void Surface::copyBackground(const Surface& background) {
+    if (&background == this || background.size() != size()) {
+        blit(RasterOp::Copy, 0, 0, width(), height(), background, 0, 0);
+        return;
+    }
+    RepeatedText& last = repeated_;
+    // A tile left showing the text before still does; it is looked at anew.
+    std::fill(last.kept.begin(), last.kept.end(), std::uint8_t{0});
+    last.keptCount = 0;
+    const auto keepsText = [&](int tileIndex) {
+        if (!last.valid) return false;
+        const int b = boxTileOf(tileIndex);
+        if (b < 0 || tileIds_[tileIndex] != last.after[b] || background.tileIds_[tileIndex] != last.before[b]) {
+            return false;
+        }
+        last.kept[b] = 1;
+        ++last.keptCount;
+        return true;
+    };
+    copyTilesThatDiffer(writable(image_), readable(background.image_), width(), height(), tileColumns_, tileIds_,
+                        background.tileIds_, keepsText);
 }
 
 int Surface::textWidth(const QString& text) const {

@@ -52,7 +52,7 @@ public:
 
     const QImage& image() const { return image_; }
     // Writing through the image counts as changing every tile at the moment
-    // it is asked for.
+    // it is asked for, and the repeated text is forgotten.
     QImage& image();
 
     // Row y as 0xFFRRGGBB pixels; the caller stays inside the raster. The
@@ -97,6 +97,18 @@ public:
     // identities they got then, and the window need not redraw them.
     void drawRepeatedText(int x, int y, std::string_view latin1);
 
+    // The whole of background, a surface of the same size, copied onto this
+    // one as blit copies it, for a frame that ends with drawRepeatedText
+    // again, as each tick's frame starts from the maze background and ends
+    // with the score: the tiles that show nothing but the last repeated text
+    // over what background holds there are left as they are, so that the
+    // same text drawn again costs nothing. Until the next drawRepeatedText
+    // those tiles still show the text: any write into them first puts back
+    // what lay under it, and a reader that comes before the text calls
+    // restoreUnderText.
+    void copyBackground(const Surface& background);
+    void restoreUnderText();
+
     // The content identities of the tiles, row by row.
     int tileColumns() const { return tileColumns_; }
     int tileRows() const { return tileRows_; }
@@ -118,8 +130,8 @@ private:
     int tileRows_ = 0;
     std::vector<std::uint64_t> tileIds_;
 
-    // What the previous drawRepeatedText drew, and the tile identities
-    // before and after it. The vectors keep their capacity from call to call.
+    // What the previous drawRepeatedText drew, over which tiles, and what
+    // lay under it. The vectors keep their capacity from call to call.
     struct RepeatedText {
         bool valid = false;
         int x = 0;
@@ -127,10 +139,28 @@ private:
         std::array<char, 64> text{};
         std::size_t length = 0;
         std::shared_ptr<const GlyphStrip> glyphs;
+        // The tiles round the text's ink, cols x rows from tile (col0, row0),
+        // and the pixels they cover.
+        int col0 = 0;
+        int row0 = 0;
+        int cols = 0;
+        int rows = 0;
+        Rect area;
+        // Per tile of the box: the identity under the text and with it, and
+        // whether copyBackground left the tile showing the text.
         std::vector<std::uint64_t> before;
         std::vector<std::uint64_t> after;
-        std::vector<std::uint64_t> scratch;
+        std::vector<std::uint8_t> kept;
+        int keptCount = 0;
+        std::vector<std::uint32_t> under;  // the pixels of area under the text, area.w a row
     };
+    void beforeWrite(int x, int y, int w, int h);
+    void restoreTile(int boxTile);
+    void startRepeatedText(int x, int y, std::string_view latin1);
+    void saveUnder(int boxTile);
+    int boxTileOf(int tileIndex) const;
+    Rect boxTileRect(int boxTile) const;
+
     RepeatedText repeated_;
 };
 

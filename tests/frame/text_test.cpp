@@ -159,5 +159,80 @@ TEST(HudText, RepeatedTextKeepsItsTilesIdentitiesOnlyWhileItsPixelsStayTheSame) 
     }
 }
 
+// Each frame starts from the maze with copyBackground, which leaves the
+// score's tiles alone while they show just the score over that maze, and
+// ends with the score. Whatever comes between, the frame is the bytes of a
+// plain copy of the maze, the same drawing and a plain drawText, and a tile
+// whose identity stayed kept its pixels.
+TEST(HudText, TheScoreLeftOverTheBackgroundEndsAsAFullRedrawWouldDrawIt) {
+    struct Case {
+        const char* what;
+        std::string_view second;  // the text of the second frame
+        // Before the second frame's copy (the maze only), and between its
+        // copy and its text (the same drawing on the frame and on the full redraw).
+        std::function<void(Surface& maze)> beforeCopy;
+        std::function<void(Surface& maze, Surface& target)> between;
+    };
+    std::mt19937 spriteRng(3);
+    const Surface sprite = noiseSurface(30, 30, spriteRng);
+    // A figure over the tile under "P": the left edge of the text.
+    const auto figure = [&sprite](Surface&, Surface& target) { target.blit(RasterOp::Or, 35, 5, 30, 30, sprite, 0, 0); };
+    const auto nothing = [](Surface&) {};
+    // A stretch of the maze under the text, partly between its strokes.
+    const auto changeUnderText = [](Surface& maze) {
+        std::uint32_t* line = maze.row(29);
+        for (int x = 60; x < 90; ++x) line[x] ^= 0x000001;
+    };
+    const std::vector<Case> cases = {
+        {"the same score", "Punkte 120", nothing, [](Surface&, Surface&) {}},
+        {"another score", "Punkte 130", nothing, [](Surface&, Surface&) {}},
+        {"a figure under the same score", "Punkte 120", nothing, figure},
+        {"a figure under another score", "Punkte 130", nothing, figure},
+        {"the maze under the same score changed", "Punkte 120", changeUnderText, [](Surface&, Surface&) {}},
+        {"the maze changed after the copy, another score", "Punkte 130", nothing,
+         [&](Surface& maze, Surface&) { changeUnderText(maze); }},
+        {"another colour", "Punkte 120", nothing,
+         [](Surface&, Surface& target) { target.setTextColor(QColor(0, 0, 250)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(14);
+        Surface maze = noiseSurface(300, 60, rng);
+        Surface frame = hudSurface(maze);
+        frame.copyBackground(maze);
+        frame.drawRepeatedText(40, 0, "Punkte 120");
+        const std::vector<std::uint64_t> firstIds(frame.tileIds().begin(), frame.tileIds().end());
+        const QImage firstImage = std::as_const(frame).image().copy();
+
+        c.beforeCopy(maze);
+        frame.copyBackground(maze);
+        Surface expected = hudSurface(maze);
+        c.between(maze, frame);
+        c.between(maze, expected);
+        Surface beforeText = frame;
+        beforeText.restoreUnderText();
+        EXPECT_EQ(std::as_const(beforeText).image(), expected.image()) << "a reader before the text sees none";
+        frame.drawRepeatedText(40, 0, c.second);
+        expected.drawText(40, 0, c.second);
+
+        const QImage& shown = std::as_const(frame).image();
+        EXPECT_EQ(shown, expected.image());
+        for (int i = 0; i < static_cast<int>(firstIds.size()); ++i) {
+            const QRect tile(i % frame.tileColumns() * 30, i / frame.tileColumns() * 30, 30, 30);
+            if (frame.tileIds()[i] == firstIds[i]) {
+                EXPECT_EQ(shown.copy(tile), firstImage.copy(tile)) << "tile " << i;
+            }
+        }
+
+        // A third frame with another score puts back what lay under the second.
+        frame.copyBackground(maze);
+        frame.drawRepeatedText(40, 0, "Punkte 77");
+        Surface third = hudSurface(maze);
+        third.setTextColor(frame.textColor());
+        third.drawText(40, 0, std::string_view("Punkte 77"));
+        EXPECT_EQ(std::as_const(frame).image(), third.image()) << "the third frame";
+    }
+}
+
 }  // namespace
 }  // namespace knuspolin

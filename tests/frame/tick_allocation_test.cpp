@@ -125,7 +125,7 @@ protected:
     // The frame steps of a tick with a pill eaten now and then and the score
     // going up: what the game thread composes and shows.
     void composeTick(int tick) {
-        game.backBufferDc.blit(RasterOp::Copy, 0, 0, 900, 450, game.mazeDc, 0, 0);
+        game.backBufferDc.copyBackground(game.mazeDc);
         game.pillField.draw(game.backBufferDc, tick % 3 == 0);
         const TilePos entered = game.player.tick(game.backBufferDc, Player::kMove);
         if (entered != Player::kNoTileEntered && game.tileMap.showsCell(entered.col, entered.row)) {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
+#include <span>
 
 namespace knuspolin {
 namespace {
@@ -159,6 +162,114 @@ TEST(SimSoak, SmallUserLevelsAreClearedAndStartedAgain) {
     for (const auto& [event, n] : counts) std::printf("%s: %d\n", event.c_str(), n);
     EXPECT_GT(counts["box User"], 0) << "user levels were cleared";
     EXPECT_GT(counts["setup 0"], 0) << "and new games started";
+}
+
+// The frames a tick composes with its shortcuts (the score's tiles kept
+// while the score stays the same, only the tiles that changed copied) against
+// the same game drawn in full: a second simulator in lockstep whose back
+// buffer counts as changed everywhere before every frame, so that each tick
+// copies the whole maze background and stamps the whole score. After every
+// frame both games' back buffers and maze backgrounds must be the same bytes,
+// and a tile of the first whose identity stayed must have kept its pixels.
+struct FrameCase {
+    const char* name;
+    int level;         // built-in level number, or 0 for the long-named user level
+    int intelligence;
+    int startScore;    // just below an extra life, so that one falls due soon
+    std::uint32_t seed;
+};
+
+bool sameTilePixels(const QImage& a, const QImage& b, int tileIndex, int columns) {
+    const int tile = Surface::kTrackedTilePx;
+    const int x0 = (tileIndex % columns) * tile, y0 = (tileIndex / columns) * tile;
+    const int w = std::min(tile, a.width() - x0), h = std::min(tile, a.height() - y0);
+    for (int y = y0; y < y0 + h; ++y) {
+        if (std::memcmp(a.constScanLine(y) + x0 * 4, b.constScanLine(y) + x0 * 4, static_cast<std::size_t>(w) * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool samePixels(const Surface& a, const Surface& b) {
+    return a.image().constBits() && b.image().constBits() && a.size() == b.size() &&
+           std::memcmp(a.image().constBits(), b.image().constBits(), static_cast<std::size_t>(a.image().sizeInBytes())) ==
+               0;
+}
+
+TEST(SimFrames, ShortcutFramesAreTheBytesOfAFullRedraw) {
+    QTemporaryDir folder;
+    // The caption of this level reaches under the score, and its one loop
+    // runs through the head-up row beneath the score: the figure, a ghost and
+    // a large pill pass under it, and its tiles there have small pills.
+    const QString longNamed = folder.filePath(QStringLiteral("Ein sehr langer Name fuer ein Level bis zur Punktzahl.lev"));
+    {
+        const std::string left(18, 'Y');
+        const std::string grid = left + "IIIIXIIIIIIY\n" +  //
+                                 left + "IYYYYYYYYYIY\n" +  //
+                                 left + "IIZIXPXIIIIY\n";
+        QFile file(longNamed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing::gridToText(testing::gridFromText(grid)).c_str());
+    }
+    const FrameCase cases[] = {
+        {"level 1", 1, 1, 1990, 11},
+        {"level 5", 5, 2, 3970, 12},
+        {"level 21, fifteen ghosts", 21, 1, 1995, 13},
+        {"long user level name", 0, 1, 1990, 14},
+        {"long user level name, cleverer ghost", 0, 4, 7980, 15},
+    };
+    constexpr int kFrames = 1200;
+    std::mt19937 rng(1812);
+    EventCounts counts;
+    int scoreChanges = 0;
+    int extraLives = 0;
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimOptions options;
+        options.level = c.level > 0 ? c.level : 1;
+        if (c.level == 0) options.levelFile = longNamed;
+        options.intelligence = c.intelligence;
+        options.seed = c.seed;
+        options.windowSeed = c.seed + 1;
+        options.keys = randomKeys(rng, kFrames);
+        Simulator shortcut(options), full(options);
+        std::string error;
+        ASSERT_TRUE(shortcut.setUp(error)) << error;
+        ASSERT_TRUE(full.setUp(error)) << error;
+        for (Simulator* s : {&shortcut, &full}) s->game().setScore(c.startScore);
+        Game& game = shortcut.game();
+        // Read only: the writable image() would count as a change of every tile.
+        const Surface& frameDc = game.backBufferDc;
+        QImage shown = frameDc.image().copy();
+        std::vector<std::uint64_t> shownIds(game.backBufferDc.tileIds().begin(), game.backBufferDc.tileIds().end());
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const int scoreBefore = game.score;
+            const int livesBefore = game.lives;
+            full.game().backBufferDc.image();  // every tile counts as changed, the score as not drawn
+            const sim::FrameRecord record = shortcut.runFrame(frame);
+            full.runFrame(frame);
+            ASSERT_TRUE(samePixels(game.backBufferDc, full.game().backBufferDc)) << "back buffer, frame " << frame;
+            ASSERT_TRUE(samePixels(game.mazeDc, full.game().mazeDc)) << "maze background, frame " << frame;
+            const std::span<const std::uint64_t> ids = game.backBufferDc.tileIds();
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                if (ids[i] != shownIds[i]) continue;
+                ASSERT_TRUE(sameTilePixels(frameDc.image(), shown, static_cast<int>(i),
+                                           game.backBufferDc.tileColumns()))
+                    << "tile " << i << " kept its identity but not its pixels, frame " << frame;
+            }
+            shown = frameDc.image().copy();
+            shownIds.assign(ids.begin(), ids.end());
+            if (game.score != scoreBefore) ++scoreChanges;
+            if (game.lives == livesBefore + 1 && game.score >= scoreBefore) ++extraLives;
+            for (const std::string& e : record.events) ++counts[e.substr(0, e.find(' ', e.find(' ') + 1))];
+        }
+    }
+    EXPECT_GT(scoreChanges, 100);
+    EXPECT_GT(extraLives, 0);
+    for (const char* seen : {"cue 301", "contact -1", "contact 1", "box Level"}) {
+        EXPECT_GT(counts[seen], 0) << seen;
+    }
 }
 
 }  // namespace
