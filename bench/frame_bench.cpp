@@ -13,12 +13,22 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <time.h>
 
 namespace knuspolin {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// This thread's CPU time in nanoseconds.
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 // The median time of a plain copy of a w x h RGB32 buffer, in nanoseconds.
 double plainCopyNs(int w, int h) {
@@ -191,6 +201,26 @@ void BM_ContinuousPlayTick(benchmark::State& state) {
     state.counters["ticks"] = static_cast<double>(counted);
 }
 BENCHMARK(BM_ContinuousPlayTick)->Arg(0)->Arg(20);
+
+// The same with the game thread's 10 ms sleep before each tick, as in play:
+// the caches have gone cold by then, which makes copies dearer than their
+// size says. The thread's own CPU time of each tick; "tick_us" is the median.
+void BM_ContinuousPlayTickAfterSleep(benchmark::State& state) {
+    ContinuousPlay play(static_cast<int>(state.range(0)));
+    std::vector<double> times;
+    for ([[maybe_unused]] auto _ : state) {
+        play.prepare();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double start = threadCpuNs();
+        const bool plain = play.tick();
+        const double ns = threadCpuNs() - start;
+        if (plain) times.push_back(ns);
+    }
+    if (times.empty()) return;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    state.counters["tick_us"] = times[times.size() / 2] / 1000.0;
+}
+BENCHMARK(BM_ContinuousPlayTickAfterSleep)->Arg(0)->Iterations(500);
 
 // A whole picture, as after a resize or a full repaint.
 void BM_FullStretch(benchmark::State& state) {

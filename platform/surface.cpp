@@ -472,7 +472,7 @@ void Surface::drawRepeatedText(int x, int y, std::string_view latin1) {
     const int boxTiles = last.cols * last.rows;
     bool shown = true;
     for (int b = 0; b < boxTiles; ++b) {
-        const std::uint64_t id = tileIds_[(last.row0 + b / last.cols) * tileColumns_ + last.col0 + b % last.cols];
+        const std::uint64_t id = tileIds_[tileOfBox(b)];
         if (id == last.after[b]) continue;
         shown = false;
         // Something else lies under the text now: the text goes over that.
@@ -485,7 +485,7 @@ void Surface::drawRepeatedText(int x, int y, std::string_view latin1) {
     if (shown) return;
     glyphs_->draw(*this, x, y, latin1);
     for (int b = 0; b < boxTiles; ++b) {
-        std::uint64_t& id = tileIds_[(last.row0 + b / last.cols) * tileColumns_ + last.col0 + b % last.cols];
+        std::uint64_t& id = tileIds_[tileOfBox(b)];
         if (last.after[b] == kNoIdentity) {
             last.after[b] = id;
         } else {
@@ -518,26 +518,22 @@ void Surface::startRepeatedText(int x, int y, std::string_view latin1) {
     last.rows = (ink.y + ink.h - 1) / kTile - last.row0 + 1;
     last.area = intersected(Rect{last.col0 * kTile, last.row0 * kTile, last.cols * kTile, last.rows * kTile},
                             Rect{0, 0, width(), height()});
-    const std::size_t boxTiles = static_cast<std::size_t>(last.cols) * last.rows;
+    const int boxTiles = last.cols * last.rows;
     // Room for a text across the whole surface, so that a growing score does
     // not allocate again.
     for (std::vector<std::uint64_t>* ids : {&last.before, &last.after}) ids->reserve(tileIds_.size());
     last.kept.reserve(tileIds_.size());
     last.under.reserve(static_cast<std::size_t>(width()) * last.area.h);
-    last.before.resize(boxTiles);
-    last.after.resize(boxTiles);
-    last.kept.assign(boxTiles, 0);
+    last.before.resize(static_cast<std::size_t>(boxTiles));
+    last.after.resize(static_cast<std::size_t>(boxTiles));
+    last.kept.assign(static_cast<std::size_t>(boxTiles), 0);
     last.under.resize(static_cast<std::size_t>(last.area.w) * last.area.h);
-    for (std::size_t b = 0; b < boxTiles; ++b) {
-        const int b32 = static_cast<int>(b);
-        last.before[b] = tileIds_[(last.row0 + b32 / last.cols) * tileColumns_ + last.col0 + b32 % last.cols];
-        saveUnder(b32);
+    for (int b = 0; b < boxTiles; ++b) {
+        last.before[b] = tileIds_[tileOfBox(b)];
+        saveUnder(b);
     }
     glyphs_->draw(*this, x, y, latin1);
-    for (std::size_t b = 0; b < boxTiles; ++b) {
-        const int b32 = static_cast<int>(b);
-        last.after[b] = tileIds_[(last.row0 + b32 / last.cols) * tileColumns_ + last.col0 + b32 % last.cols];
-    }
+    for (int b = 0; b < boxTiles; ++b) last.after[b] = tileIds_[tileOfBox(b)];
 }
 
 // Box tile b (row by row of the box) in surface pixels.
@@ -545,6 +541,12 @@ Rect Surface::boxTileRect(int boxTile) const {
     const RepeatedText& last = repeated_;
     const Rect tile{(last.col0 + boxTile % last.cols) * kTile, (last.row0 + boxTile / last.cols) * kTile, kTile, kTile};
     return intersected(tile, last.area);
+}
+
+// The surface tile of a box tile.
+int Surface::tileOfBox(int boxTile) const {
+    const RepeatedText& last = repeated_;
+    return (last.row0 + boxTile / last.cols) * tileColumns_ + last.col0 + boxTile % last.cols;
 }
 
 // The box tile of a surface tile, or -1 outside the box.
@@ -574,7 +576,7 @@ void Surface::restoreTile(int boxTile) {
                     last.under.data() + static_cast<std::size_t>(y - last.area.y) * last.area.w + (r.x - last.area.x),
                     static_cast<std::size_t>(r.w) * sizeof(std::uint32_t));
     }
-    tileIds_[(last.row0 + boxTile / last.cols) * tileColumns_ + last.col0 + boxTile % last.cols] = last.before[boxTile];
+    tileIds_[tileOfBox(boxTile)] = last.before[boxTile];
     last.kept[boxTile] = 0;
     --last.keptCount;
 }

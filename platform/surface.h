@@ -159,6 +159,7 @@ private:
     void startRepeatedText(int x, int y, std::string_view latin1);
     void saveUnder(int boxTile);
     int boxTileOf(int tileIndex) const;
+    int tileOfBox(int boxTile) const;
     Rect boxTileRect(int boxTile) const;
 
     RepeatedText repeated_;
