@@ -7,6 +7,7 @@
 
 #include <map>
 #include <random>
+#include <utility>
 
 namespace knuspolin {
 namespace {
@@ -350,6 +351,7 @@ TEST(TileIdentities, EqualIdentitiesAlwaysStandForEqualPixels) {
     std::vector<Surface> surfaces;
     surfaces.push_back(noiseSurface(95, 65, rng));
     surfaces.push_back(noiseSurface(95, 65, rng));
+    surfaces.push_back(noiseSurface(95, 65, rng));
     surfaces.push_back(noiseSurface(150, 90, rng));
     surfaces.push_back(noiseSurface(120, 61, rng));
     const SpritePair pair{noiseSurface(40, 40, rng), noiseSurface(40, 40, rng)};
@@ -358,7 +360,7 @@ TEST(TileIdentities, EqualIdentitiesAlwaysStandForEqualPixels) {
     for (int step = 0; step < 3000; ++step) {
         Surface& dest = surfaces[rng() % surfaces.size()];
         const Surface& source = surfaces[rng() % surfaces.size()];
-        const int kind = static_cast<int>(rng() % 9);
+        const int kind = static_cast<int>(rng() % 11);
         const int sx = pos(rng), sy = pos(rng);
         switch (kind) {
             case 0:  // tile-aligned copies hand on identities
@@ -385,6 +387,16 @@ TEST(TileIdentities, EqualIdentitiesAlwaysStandForEqualPixels) {
                 break;
             case 8:
                 if (&dest != &source && dest.size() == source.size()) dest = source;
+                break;
+            case 9:  // the whole of an equal surface copies only the tiles that differ
+            case 10:
+                if (&dest == &source || dest.size() != source.size()) break;
+                if (kind == 9) {
+                    dest.blit(RasterOp::Copy, 0, 0, dest.width(), dest.height(), source, 0, 0);
+                } else {
+                    dest.copyBackground(source);
+                }
+                ASSERT_EQ(std::as_const(dest).image(), source.image()) << "step " << step;
                 break;
         }
         for (const Surface& s : surfaces) {
