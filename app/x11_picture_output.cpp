@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,12 +20,16 @@ namespace {
 
 constexpr std::uint32_t kBytesPerPixel = 4;
 
-// Replies and events xcb hands over are the caller's to free.
+// Replies and events xcb hands over are the caller's, allocated with malloc.
+void freeFromXcb(void* p) {
+    std::free(p);  // NOLINT(cppcoreguidelines-no-malloc): xcb's own allocation
+}
+
 template <typename T>
 struct Freed {
     T* p;
     explicit Freed(T* reply) : p(reply) {}
-    ~Freed() { std::free(p); }
+    ~Freed() { freeFromXcb(p); }
     Freed(const Freed&) = delete;
     Freed& operator=(const Freed&) = delete;
     T* operator->() const { return p; }
@@ -135,7 +140,7 @@ void X11PictureOutput::setTarget(std::uint32_t window, QSize windowSize, QPoint 
 void X11PictureOutput::sync() {
     std::scoped_lock lock(mutex_);
     if (broken_) return;
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    freeFromXcb(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     putPending_ = false;
 }
 
@@ -170,7 +175,7 @@ bool X11PictureOutput::waitForServer() {
             return false;
         }
         const auto ahead = static_cast<std::int32_t>(event->full_sequence - lastPut_);
-        std::free(event);
+        freeFromXcb(event);
         if (ahead >= 0) putPending_ = false;
     }
     return !broken_;
@@ -190,7 +195,7 @@ bool X11PictureOutput::fitSegment(QSize size) {
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return false;
     void* at = shmat(id, nullptr, 0);
-    if (at == reinterpret_cast<void*>(-1)) {
+    if (reinterpret_cast<std::intptr_t>(at) == -1) {  // shmat's failure
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }

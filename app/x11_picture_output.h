@@ -66,7 +66,7 @@ private:
     std::uint8_t depth_ = 0;
     QSize windowSize_;
     QPoint pictureAt_;
-    std::unique_ptr<Segment> segment_;  // none: the pixels go through the socket
+    std::unique_ptr<Segment> segment_;   // none: the pixels go through the socket
     std::vector<std::uint8_t> scratch_;  // rows gathered for a put through the socket
     // The sequence number of the last put not yet known to be drawn.
     std::uint32_t lastPut_ = 0;
