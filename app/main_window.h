@@ -48,7 +48,7 @@ struct WindowOptions {
     // enter/leave notice for that on X11: a burst of move and resize events
     // stands for it).
     bool watchSizeMove = true;
-    QString fontSource;    // Quatzre.ttf beside the executable
+    QString fontSource;    // the head-up font the game ships (Quatzre.ttf)
     QString fontFolder;    // where the first start copies it
     int colourDepth = -1;  // bits per pixel for the first start's notice; -1: the screen's
     bool windowsNtNotice = false;
