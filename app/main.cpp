@@ -85,7 +85,7 @@ private:
     void stamp() {
         if (done_ || window_.shownFrame().isNull()) return;
         done_ = true;
-        knuspolin::x11::sync();
+        window_.waitUntilShown();
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
         std::fprintf(stderr, "first-frame-ns %lld\n",
                      static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));

@@ -91,8 +91,23 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
+    // An X window of its own, which the picture is put into by the window's
+    // output and never painted by Qt.
+    void paintOnScreen() {
+        direct_ = true;
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    QPaintEngine* paintEngine() const override { return direct_ ? nullptr : QWidget::paintEngine(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override { window_.paintClient(event); }
+    bool event(QEvent* event) override {
+        // Rebuilt with the window when its flags change.
+        if (event->type() == QEvent::WinIdChange) window_.aimOutput();
+        return QWidget::event(event);
+    }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         window_.clientResized();
@@ -103,6 +118,7 @@ protected:
 
 private:
     MainWindow& window_;
+    bool direct_ = false;
 };
 
 MainWindow::MainWindow(const ScreenMetrics& screen, WindowServices services, WindowOptions options)
@@ -118,6 +134,7 @@ MainWindow::MainWindow(const ScreenMetrics& screen, WindowServices services, Win
 
     canvas_ = new Canvas(*this);
     setCentralWidget(canvas_);
+    paintDirectly();
     // The window's size is the size rule's business, not the layout's.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     installMenuBar();
@@ -196,6 +213,7 @@ void MainWindow::destroyWindow() {
     if (destroyed_) return;
     destroyed_ = true;
     if (created_) game_.shutDown();
+    presenter_.setOutput(nullptr);
 }
 
 // --- Painting ----------------------------------------------------------------
@@ -207,7 +225,34 @@ QRect MainWindow::pictureRect() const {
     return QRect(picture.x, picture.y, picture.w, picture.h);
 }
 
+// On an X server that takes the picture's pixels as they are, frames are put
+// into the client area's window by the output; KNUSPOLIN_PRESENT=qt keeps
+// them on Qt's way, for comparing the two.
+void MainWindow::paintDirectly() {
+    if (qgetenv("KNUSPOLIN_PRESENT") == "qt") return;
+    output_ = X11PictureOutput::open(kBackground);
+    if (!output_) return;
+    canvas_->paintOnScreen();
+    presenter_.setOutput(output_.get());
+}
+
+// The output follows the client area's window and where the picture lies in it.
+void MainWindow::aimOutput() {
+    if (!output_) return;
+    const qreal ratio = canvas_->devicePixelRatioF();
+    const QRect picture = pictureRect();
+    output_->setTarget(static_cast<std::uint32_t>(canvas_->internalWinId()),
+                       QSize(qRound(canvas_->width() * ratio), qRound(canvas_->height() * ratio)),
+                       QPoint(qRound(picture.x() * ratio), qRound(picture.y() * ratio)));
+}
+
+void MainWindow::waitUntilShown() {
+    x11::sync();
+    if (output_) output_->sync();
+}
+
 void MainWindow::clientResized() {
+    aimOutput();
     const QRect picture = pictureRect();
     clientWidth_ = picture.width();
     clientHeight_ = picture.height();
@@ -228,7 +273,22 @@ void MainWindow::paintClient(QPaintEvent* event) {
     if (presenter_.size() != Size{qRound(picture.width() * ratio), qRound(picture.height() * ratio)}) clientResized();
     // A paint of the whole client area rebuilds the frame from the game
     // state; a frame from the game thread is only shown.
-    if (recomposePending_ && created_ && !destroyed_) recompose(picture.size());
+    aimOutput();  // the window may be new
+    const bool composed = recomposePending_ && created_ && !destroyed_ && recompose(picture.size());
+    if (output_) {
+        // A new frame has been put whole already; otherwise the picture as it is.
+        if (!composed) presenter_.showAll();
+    } else {
+        paintFromPicture(event->region(), picture);
+    }
+    if (levelOneNoticePending_ && created_) {
+        levelOneNoticePending_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { showLevelOneNotice(); }, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::paintFromPicture(const QRegion& region, const QRect& picture) {
     QPainter painter(canvas_);
     for (const QRect& r : QRegion(canvas_->rect()).subtracted(QRegion(picture))) {
         painter.fillRect(r, QColor::fromRgb(kBackground));
@@ -241,23 +301,16 @@ void MainWindow::paintClient(QPaintEvent* event) {
     presenter_.read([&](const QImage& image) {
         if (image.isNull()) return;
         const QRectF source(image.rect());
-        for (const QRect& r : event->region().intersected(picture)) {
+        for (const QRect& r : region.intersected(picture)) {
             painter.setClipRect(r);
             painter.drawImage(QRectF(picture), image, source);
         }
     });
-    painter.end();
-
-    if (levelOneNoticePending_ && created_) {
-        levelOneNoticePending_ = false;
-        QMetaObject::invokeMethod(
-            this, [this] { showLevelOneNotice(); }, Qt::QueuedConnection);
-    }
 }
 
 // The frame rebuilt from the game state, unless a tick runs: then the
 // picture stays as it is until the tick has ended and the window repaints.
-void MainWindow::recompose(QSize picture) {
+bool MainWindow::recompose(QSize picture) {
     const OwnedTurn turn = game_.stateTurn();
     if (!turn) {
         if (!std::exchange(recomposeDeferred_, true)) {
@@ -266,13 +319,14 @@ void MainWindow::recompose(QSize picture) {
                 invalidate();
             });
         }
-        return;
+        return false;
     }
     recomposePending_ = false;
     presenter_.redrawAll();
     inPaint_ = true;
     game_.repaint(Rect{0, 0, picture.width(), picture.height()});
     inPaint_ = false;
+    return true;
 }
 
 // What the last frames changed, in the client area, run of tiles by run of
@@ -320,6 +374,7 @@ Size MainWindow::clientSize() { return Size{clientWidth_.load(), clientHeight_.l
 void MainWindow::presentFrame(const Surface& frame, FrameScale scale) {
     if (scale == FrameScale::Unscaled && modeXStretches_) scale = FrameScale::Stretched;
     presenter_.present(frame, scale);
+    if (output_) return;  // on the screen already
     if (QThread::currentThread() == thread()) {
         if (inPaint_) return;
         // The window thread shows its animation frames at once: it may not

@@ -2,6 +2,7 @@
 
 #include "app/game_menu.h"
 #include "app/window_thread_calls.h"
+#include "app/x11_picture_output.h"
 #include "game/commands.h"
 #include "game/dialogs.h"
 #include "game/game.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QRegion;
@@ -46,7 +48,7 @@ struct WindowOptions {
     // enter/leave notice for that on X11: a burst of move and resize events
     // stands for it).
     bool watchSizeMove = true;
-    QString fontSource;    // Quatzre.ttf beside the executable
+    QString fontSource;    // the head-up font the game ships (Quatzre.ttf)
     QString fontFolder;    // where the first start copies it
     int colourDepth = -1;  // bits per pixel for the first start's notice; -1: the screen's
     bool windowsNtNotice = false;
@@ -96,6 +98,11 @@ public:
     void placeModeXWindow();
     // The picture as the window shows it, for screenshots and tests.
     QImage shownFrame() const;
+    // Whether frames go straight to the X server from the thread that
+    // presents them, rather than through a repaint by Qt.
+    bool presentsDirectly() const { return output_ != nullptr; }
+    // Returns once everything painted so far has reached the display server.
+    void waitUntilShown();
 
     // Shell.
     Size clientSize() override;
@@ -133,7 +140,10 @@ private:
 
     // Painting.
     void paintClient(QPaintEvent* event);
-    void recompose(QSize picture);
+    void paintFromPicture(const QRegion& region, const QRect& picture);
+    void paintDirectly();
+    void aimOutput();
+    bool recompose(QSize picture);
     void clientResized();
     QRect pictureRect() const;
     QRegion changedArea();
@@ -220,7 +230,11 @@ private:
     QPoint dragOffset_;
 
     // The window's picture at device pixels, made from the frames presented
-    // by either thread; the client area paints only from it.
+    // by either thread; the client area paints only from it. On X11 the
+    // output puts each frame into the client area's window as it is
+    // presented; elsewhere the window repaints from the picture through Qt,
+    // at most once a screen refresh.
+    std::unique_ptr<X11PictureOutput> output_;
     FramePresenter presenter_;
     std::atomic<bool> updatePosted_ = false;
     QTimer framePacer_;

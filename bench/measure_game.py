@@ -162,12 +162,25 @@ class Display:
             stop(p, 5)
 
     def windows(self, name):
-        out = run(["xdotool", "search", "--onlyvisible", "--name", name], self.env, check=False).stdout
-        return [w for w in out.split() if w]
+        return self.search("--name", name)
 
     def windows_of_class(self, name):
-        out = run(["xdotool", "search", "--onlyvisible", "--class", name], self.env, check=False).stdout
-        return [w for w in out.split() if w]
+        return self.search("--class", name)
+
+    def windows_of_process(self, pid):
+        return self.search("--pid", str(pid))
+
+    def search(self, *how):
+        """The visible windows xdotool finds that the window manager
+        manages: a window's own X windows inside it (the game's client area
+        has one) carry its name and process too, but are no window of their
+        own."""
+        out = run(["xdotool", "search", "--onlyvisible", *how], self.env, check=False).stdout
+        return [w for w in out.split() if w and self.managed(w)]
+
+    def managed(self, window):
+        out = run(["xprop", "-id", window, "WM_STATE"], self.env, check=False).stdout
+        return "window state" in out
 
     def key(self, key):
         run(["xdotool", "key", key], self.env, check=False)
@@ -309,8 +322,7 @@ def answer_game(display, pid, window):
     """Closes the game's boxes and dialogs with Return, starts a new game if
     one has ended (Space), and gives the window the focus."""
     def others():
-        out = run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], display.env, check=False).stdout
-        return [w for w in out.split() if w and w != window]
+        return [w for w in display.windows_of_process(pid) if w != window]
 
     for _ in range(3):
         close_with(display, others, "Return", window)
@@ -348,8 +360,7 @@ def measure_game(game, display, env, play_s, pause_s, presses=0, pacing_s=5):
 
     def dialog_open():
         # Besides the game's own window: a box or dialog of the game.
-        out = run(["xdotool", "search", "--onlyvisible", "--pid", str(p.pid)], display.env, check=False).stdout
-        return len(out.split()) > 1
+        return len(display.windows_of_process(p.pid)) > 1
 
     def share(seconds, keys):
         """CPU share over the seconds in which no dialog of the game was open;

@@ -31,6 +31,7 @@ void Game::startUp() {
 
 void Game::wakeForStop() {
     stopRequested = 1;
+    services_.clock.wakeSleepers();
     handOver_.wakeWaiters();
     ownership_.wakeWaiters();
 }

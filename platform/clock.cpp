@@ -1,6 +1,5 @@
 #include "platform/clock.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,16 +14,19 @@ void SystemClock::sleepMs(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// In slices shorter than a frame on the screen.
+// One wait of the whole time: the game thread wakes only when it has
+// something to do, not to look at the flag.
 void SystemClock::sleepMsUnless(int ms, const std::atomic<int>& stop) {
-    constexpr int kSliceMs = 5;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (stop == 0) {
-        const auto left = end - std::chrono::steady_clock::now();
-        if (left <= std::chrono::steady_clock::duration::zero()) return;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kSliceMs)));
-    }
+    if (ms <= 0) return;
+    std::unique_lock lock(mutex_);
+    woken_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stop != 0; });
+}
+
+// The flag is set before, and the sleeper looks at it with the lock held, so
+// no wake-up is lost between its look and its wait.
+void SystemClock::wakeSleepers() {
+    const std::scoped_lock lock(mutex_);
+    woken_.notify_all();
 }
 
 std::uint32_t VirtualClock::nowMs() { return now_.load(); }

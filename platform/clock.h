@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 namespace knuspolin {
 
@@ -13,12 +15,15 @@ public:
     // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
     virtual std::uint32_t nowMs() = 0;
     virtual void sleepMs(int ms) = 0;
-    // The same wait, cut short once stop is set: the game thread waits so,
-    // and a shut-down need not wait for it. Virtual time waits at once anyway.
+    // The same wait, cut short once stop is set and wakeSleepers() called:
+    // the game thread waits so, and a shut-down need not wait for it.
+    // Virtual time waits at once anyway.
     virtual void sleepMsUnless(int ms, const std::atomic<int>& stop) {
         (void)stop;
         sleepMs(ms);
     }
+    // Call after setting a stop flag that someone may be sleeping on.
+    virtual void wakeSleepers() {}
 };
 
 // Real time: the steady clock and real sleeps.
@@ -27,6 +32,11 @@ public:
     std::uint32_t nowMs() override;
     void sleepMs(int ms) override;
     void sleepMsUnless(int ms, const std::atomic<int>& stop) override;
+    void wakeSleepers() override;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
 };
 
 // Virtual time: sleeping advances the clock at once. Safe to share between

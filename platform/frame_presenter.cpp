@@ -143,15 +143,37 @@ void FramePresenter::present(const Surface& frame, FrameScale scale) {
     view.outStride = picture_.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
     view.in = frame.row(0);
     view.inStride = frame.image().bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t));
-    if (shownValid_ && scale == lastScale_) {
-        redrawChangedTiles(frame, view);
-    } else {
+    const bool whole = !shownValid_ || scale != lastScale_;
+    if (whole) {
         redrawWhole(frame, view);
+    } else {
+        redrawChangedTiles(frame, view);
     }
     const std::span<const std::uint64_t> ids = frame.tileIds();
     std::copy(ids.begin(), ids.end(), shownTiles_.begin());
     shownValid_ = true;
     lastScale_ = scale;
+    if (output_ != nullptr) {
+        if (whole) {
+            output_->showAll(picture_);
+        } else if (runsOverflowed_) {
+            output_->show(picture_, std::span<const Rect>(&changed_, 1));
+        } else {
+            output_->show(picture_, changedRuns_);
+        }
+        clearChanged();
+    }
+}
+
+void FramePresenter::setOutput(PictureOutput* output) {
+    std::scoped_lock lock(mutex_);
+    output_ = output;
+    clearChanged();
+}
+
+void FramePresenter::showAll() {
+    std::scoped_lock lock(mutex_);
+    if (output_ != nullptr && !picture_.isNull()) output_->showAll(picture_);
 }
 
 void FramePresenter::buildMaps(Size source) {

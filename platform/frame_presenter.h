@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/picture_output.h"
 #include "platform/shell.h"
 #include "platform/surface.h"
 
@@ -27,6 +28,9 @@ namespace knuspolin {
 //
 // The game thread presents and the window thread paints from the picture;
 // both go through the presenter's own lock. Nothing allocates after resize().
+//
+// With an output, every present hands what it redrew to the output at once,
+// on the presenting thread, and keeps no changes for the window to take.
 class FramePresenter {
 public:
     FramePresenter() = default;
@@ -40,6 +44,12 @@ public:
     void redrawAll();
 
     void present(const Surface& frame, FrameScale scale);
+
+    // Where presents go from now on; null: only into the picture, for the
+    // window to take its changes. The output must outlive its use here.
+    void setOutput(PictureOutput* output);
+    // The whole picture to the output again (the window was exposed).
+    void showAll();
 
     // Calls paint(const QImage& picture) under the presenter's lock.
     template <typename Paint>
@@ -99,6 +109,7 @@ private:
     void clearChanged();
 
     mutable std::mutex mutex_;
+    PictureOutput* output_ = nullptr;
     QImage picture_;
     std::vector<std::uint64_t> shownTiles_;  // the tile identities of the frame the picture shows
     bool shownValid_ = false;

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dseg fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev
+  # The window puts its frames to the X server itself, through shared memory.
+  libxcb1-dev libxcb-shm0-dev
   xvfb xauth x11-utils sox
   # The window tests: a real X server with a window manager.
   openbox

@@ -17,7 +17,8 @@
 // the X server's first report of a change where the figure is after which
 // the picture shows it going the other way. The intervals between the
 // picture's updates (bursts of reports) over the first S seconds are the
-// pacing, as far as the figure ran in them. It stops after N timed presses
+// pacing, as far as the figure ran in them: an interval counts when the
+// update it began with moved the figure. It stops after N timed presses
 // and S seconds, or when the game stops changing or the figure is gone (a
 // catch, a box), and prints one JSON line: every latency and interval in ms.
 #include <X11/Xlib.h>
@@ -442,6 +443,11 @@ int measureRun(Probe& probe, const Options& options) {
     std::vector<double> latencies, intervals;
     double lastSeenRunning = 0;
     std::vector<double> burstAt;  // when each interval ended
+    // Whether the figure moved in the update that began each interval: one
+    // that began while it stood at a wall, until a reversal took it away,
+    // is no interval of it running.
+    std::vector<bool> intervalRan;
+    bool burstMoved = false;
     if (forward >= 0 && tracker.found()) {
         const int axis = axisOf(forward);
         int heading = signOf(forward);
@@ -479,8 +485,10 @@ int measureRun(Probe& probe, const Options& options) {
                 if (lastBurst >= 0) {
                     intervals.push_back(change->atMs - lastBurst);
                     burstAt.push_back(change->atMs);
+                    intervalRan.push_back(burstMoved);
                 }
                 lastBurst = change->atMs;
+                burstMoved = false;
             }
             lastReport = change->atMs;
             const Box around = figure.grown(size);
@@ -497,6 +505,7 @@ int measureRun(Probe& probe, const Options& options) {
             const int moved = centreOn(*seen, axis) - centreOn(figure, axis);
             figure = *seen;
             if (moved == 0) continue;
+            burstMoved = true;
             heading = moved > 0 ? 1 : -1;
             if (wanted == 0) continue;
             // The turn counts once the next step goes the new way too: a
@@ -517,7 +526,13 @@ int measureRun(Probe& probe, const Options& options) {
     while (!burstAt.empty() && burstAt.back() > lastSeenRunning) {
         burstAt.pop_back();
         intervals.pop_back();
+        intervalRan.pop_back();
     }
+    std::vector<double> running;
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        if (intervalRan[i]) running.push_back(intervals[i]);
+    }
+    intervals = std::move(running);
     std::printf("{");
     printList("latency_ms", latencies);
     std::printf(", ");

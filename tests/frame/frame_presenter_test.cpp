@@ -170,6 +170,65 @@ TEST(FramePresenter, ChangedRectsCoverEveryRedrawnPixelAfterOneFrameOrMany) {
     }
 }
 
+// A screen that takes only what the presenter hands it.
+class ScreenOutput final : public PictureOutput {
+public:
+    void show(const QImage& picture, std::span<const Rect> redrawn) override {
+        for (const Rect& r : redrawn) copy(picture, QRect(r.x, r.y, r.w, r.h));
+    }
+    void showAll(const QImage& picture) override {
+        screen = QImage(picture.size(), QImage::Format_RGB32);
+        screen.fill(0xFF00FF00u);
+        copy(picture, picture.rect());
+        ++wholeShows;
+    }
+    QImage screen;
+    int wholeShows = 0;
+
+private:
+    void copy(const QImage& picture, QRect r) {
+        ASSERT_FALSE(screen.isNull()) << "a part shown before the whole";
+        ASSERT_TRUE(picture.rect().contains(r));
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::copy_n(reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + r.x(), r.width(),
+                        reinterpret_cast<QRgb*>(screen.scanLine(y)) + r.x());
+        }
+    }
+};
+
+// With an output, each present hands it what it redrew before it returns:
+// the screen is the picture after every frame, with a whole show only where
+// the picture was redrawn whole, and nothing is left for the window to take.
+TEST(FramePresenter, AnOutputGetsEveryRedrawnPartAtOnce) {
+    std::mt19937 rng(27);
+    FramePresenter presenter;
+    ScreenOutput output;
+    presenter.setOutput(&output);
+    Surface frame = noiseSurface(900, 450, rng);
+    for (const Size size : {Size{900, 450}, Size{1366, 683}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        presenter.resize(size);
+        const int wholeBefore = output.wholeShows;
+        for (int tick = 0; tick < 30; ++tick) {
+            changeLikeATick(frame, rng, tick);
+            presenter.present(frame, tick == 20 ? FrameScale::Unscaled : FrameScale::Stretched);
+            ASSERT_EQ(output.screen, presenter.picture()) << "tick " << tick;
+            ASSERT_EQ(presenter.takeChanged(), Rect{});
+        }
+        // After the resize, and on the change to and from the unscaled form.
+        EXPECT_EQ(output.wholeShows - wholeBefore, 3);
+    }
+    output.screen.fill(0);
+    presenter.showAll();
+    EXPECT_EQ(output.screen, presenter.picture()) << "an exposed window gets the whole picture again";
+
+    presenter.setOutput(nullptr);
+    changeLikeATick(frame, rng, 1);
+    presenter.present(frame, FrameScale::Stretched);
+    EXPECT_NE(output.screen, presenter.picture()) << "no longer the output";
+    EXPECT_NE(presenter.takeChanged(), Rect{}) << "the changes wait for the window again";
+}
+
 TEST(FramePresenter, ModeXCopiesOneToOneIntoTheTopLeftAndLeavesTheRest) {
     std::mt19937 rng(23);
     for (const Size size : {Size{900, 450}, Size{1366, 683}, Size{640, 300}}) {

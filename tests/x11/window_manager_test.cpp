@@ -1,7 +1,8 @@
 // The window as a window manager (openbox) treats it: the 2:1 client area in
 // every state the manager can put it in (maximised, the narrowest size, the
-// hidden-menu mode with its sizing border), and the screen under a closed
-// menu repainted before the caption hint blinks.
+// hidden-menu mode with its sizing border), the screen under a closed
+// menu repainted before the caption hint blinks, and the frames the game
+// puts to the X server itself.
 #include "app/game_menu.h"
 #include "app/x11_window.h"
 #include "tests/app/app_test_support.h"
@@ -208,6 +209,38 @@ TEST(WindowManager, HidingTheMenuFromTheMenuBarRepaintsWhereTheMenuWasBeforeTheC
     ASSERT_FALSE(duringBlink.isNull()) << "the caption hint waited";
     EXPECT_GE(sameFraction(duringBlink, before.copy(inClient)), 0.99) << "the game, not the closed menu";
     EXPECT_FALSE(f.window->menuShown());
+}
+
+// On an X server the frames go from the thread that presents them straight
+// into the client area's window: what the screen shows is the window's
+// picture, pixel for pixel, after play, after the window is rebuilt for the
+// hidden-menu mode (a new X window to put into) and after a new size.
+TEST(WindowManager, TheScreenShowsThePictureAsTheGamePutsIt) {
+    ManagedWindow f;
+    ASSERT_NO_FATAL_FAILURE(f.start());
+    ASSERT_TRUE(f.window->presentsDirectly());
+    const auto playThenCompare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const QImage before = f.window->shownFrame();
+        f.window->game().setLives(100);  // caught now and then, never to the end
+        f.window->activateWindow();
+        QTest::keyClick(f.window.get(), Qt::Key_Left);
+        QTest::qWait(300);  // many ticks on the fast clock
+        f.window->game().pause();
+        QTest::qWait(100);  // the tick under way ends
+        f.window->waitUntilShown();
+        const QImage picture = f.window->shownFrame();
+        ASSERT_EQ(picture.size(), f.client());
+        ASSERT_NE(picture, before) << "the game has moved on";
+        EXPECT_EQ(sameFraction(grabScreen(f.clientOnScreen()), picture), 1.0);
+    };
+    playThenCompare("in play");
+    f.window->runCommand(kCmdToggleMenu);
+    f.settle();
+    playThenCompare("menu hidden");
+    f.window->resize(700, 400);
+    f.settle();
+    playThenCompare("resized");
 }
 
 }  // namespace
