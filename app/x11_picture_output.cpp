@@ -76,15 +76,14 @@ bool sharesMemory(xcb_connection_t* connection) {
 
 }  // namespace
 
-// A shared-memory image the size of the picture, attached to the server.
+// A picture's memory, shared with the server.
 struct X11PictureOutput::Segment {
-    QSize size;
-    int id = -1;
+    X11PictureOutput* owner = nullptr;
     std::uint8_t* bytes = nullptr;
     std::uint32_t seg = 0;  // the server's name for it
 };
 
-std::unique_ptr<X11PictureOutput> X11PictureOutput::open(std::uint32_t background) {
+std::unique_ptr<X11PictureOutput> X11PictureOutput::open(std::uint32_t background, bool shareMemory) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
@@ -97,21 +96,16 @@ std::unique_ptr<X11PictureOutput> X11PictureOutput::open(std::uint32_t backgroun
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::unique_ptr<X11PictureOutput>(new X11PictureOutput(connection, background & 0xFFFFFFu));
+    return std::unique_ptr<X11PictureOutput>(new X11PictureOutput(connection, background & 0xFFFFFFu, shareMemory));
 }
 
-X11PictureOutput::X11PictureOutput(xcb_connection_t* connection, std::uint32_t background)
-    : connection_(connection), backgroundPixel_(background) {
-    if (sharesMemory(connection_)) segment_ = std::make_unique<Segment>();
-}
+X11PictureOutput::X11PictureOutput(xcb_connection_t* connection, std::uint32_t background, bool shareMemory)
+    : connection_(connection), backgroundPixel_(background), sharesMemory_(shareMemory && sharesMemory(connection)) {}
 
+// Every picture in shared memory is gone by now: the presenter that held
+// them goes first.
 X11PictureOutput::~X11PictureOutput() {
     std::scoped_lock lock(mutex_);
-    waitForServer();
-    if (segment_ && segment_->bytes != nullptr) {
-        xcb_shm_detach(connection_, segment_->seg);
-        shmdt(segment_->bytes);
-    }
     if (gc_ != 0) xcb_free_gc(connection_, gc_);
     xcb_disconnect(connection_);
 }
@@ -181,23 +175,23 @@ bool X11PictureOutput::waitForServer() {
     return !broken_;
 }
 
-// A segment of the picture's size, attached to the server; false when the
-// memory cannot be had (the puts then send the pixels through the socket).
-bool X11PictureOutput::fitSegment(QSize size) {
-    if (segment_->size == size && segment_->bytes != nullptr) return true;
-    if (segment_->bytes != nullptr) {
-        xcb_shm_detach(connection_, segment_->seg);
-        shmdt(segment_->bytes);
-        *segment_ = Segment{};
-    }
-    const std::size_t bytes = static_cast<std::size_t>(size.width()) * size.height() * kBytesPerPixel;
-    if (bytes == 0) return false;
+void X11PictureOutput::waitUntilRead() {
+    std::scoped_lock lock(mutex_);
+    waitForServer();
+}
+
+// A black picture in a segment attached to the server; it lets go of the
+// segment when the last copy of the image goes.
+QImage X11PictureOutput::newPicture(Size size) {
+    std::scoped_lock lock(mutex_);
+    if (!sharesMemory_ || broken_ || size.w <= 0 || size.h <= 0) return {};
+    const std::size_t bytes = static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * kBytesPerPixel;
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) return false;
+    if (id < 0) return {};
     void* at = shmat(id, nullptr, 0);
     if (reinterpret_cast<std::intptr_t>(at) == -1) {  // shmat's failure
         shmctl(id, IPC_RMID, nullptr);
-        return false;
+        return {};
     }
     const std::uint32_t seg = xcb_generate_id(connection_);
     const Freed<xcb_generic_error_t> error(
@@ -205,17 +199,42 @@ bool X11PictureOutput::fitSegment(QSize size) {
     // Once both sides have it attached, it goes when both let go of it.
     shmctl(id, IPC_RMID, nullptr);
     if (error) {
+        // Another machine's server, as the failed attach shows: through the socket from now on.
         shmdt(at);
-        return false;
+        sharesMemory_ = false;
+        return {};
     }
-    *segment_ = Segment{size, id, static_cast<std::uint8_t*>(at), seg};
-    return true;
+    auto& segment =
+        segments_.emplace_back(std::make_unique<Segment>(Segment{this, static_cast<std::uint8_t*>(at), seg}));
+    QImage picture(segment->bytes, size.w, size.h, static_cast<qsizetype>(size.w) * kBytesPerPixel,
+                   QImage::Format_RGB32, &X11PictureOutput::releasePicture, segment.get());
+    picture.fill(0xFF000000u);
+    return picture;
+}
+
+void X11PictureOutput::releasePicture(void* segment) {
+    auto* s = static_cast<Segment*>(segment);
+    s->owner->release(s);
+}
+
+void X11PictureOutput::release(Segment* segment) {
+    std::scoped_lock lock(mutex_);
+    waitForServer();  // a put from it may still be read
+    if (!broken_) xcb_shm_detach(connection_, segment->seg);
+    xcb_flush(connection_);
+    shmdt(segment->bytes);
+    std::erase_if(segments_, [&](const std::unique_ptr<Segment>& s) { return s.get() == segment; });
+}
+
+const X11PictureOutput::Segment* X11PictureOutput::segmentOf(const QImage& picture) const {
+    for (const auto& s : segments_) {
+        if (s->bytes == picture.constBits()) return s.get();
+    }
+    return nullptr;
 }
 
 void X11PictureOutput::put(const QImage& picture, std::span<const Rect> rects) {
-    // The server must have read the segment before it is written again.
-    if (!waitForServer()) return;
-    if (segment_ && !fitSegment(picture.size())) segment_.reset();  // given up for good
+    const Segment* segment = segmentOf(picture);
     const QRect inside(QPoint(0, 0), picture.size());
     const auto shown = [&](const Rect& r) { return QRect(r.x, r.y, r.w, r.h).intersected(inside); };
     // Only the last shared put asks for word of its completion.
@@ -223,8 +242,8 @@ void X11PictureOutput::put(const QImage& picture, std::span<const Rect> rects) {
     for (auto it = rects.begin(); it != rects.end(); ++it) {
         const QRect part = shown(*it);
         if (part.isEmpty()) continue;
-        if (segment_) {
-            putShared(picture, part, it == last.base() - 1);
+        if (segment != nullptr) {
+            putShared(*segment, picture.size(), part, it == last.base() - 1);
         } else {
             putThroughSocket(picture, part);
         }
@@ -232,22 +251,14 @@ void X11PictureOutput::put(const QImage& picture, std::span<const Rect> rects) {
     xcb_flush(connection_);
 }
 
-// Copies the part into the segment at the same place and has the server
-// take it from there.
-void X11PictureOutput::putShared(const QImage& picture, QRect part, bool last) {
-    const auto rowBytes = static_cast<std::size_t>(part.width()) * kBytesPerPixel;
-    const auto segmentStride = static_cast<std::size_t>(picture.width()) * kBytesPerPixel;
-    const auto offset = static_cast<std::size_t>(part.x()) * kBytesPerPixel;
-    for (int row = part.top(); row <= part.bottom(); ++row) {
-        std::memcpy(segment_->bytes + row * segmentStride + offset, picture.constScanLine(row) + offset, rowBytes);
-    }
+// The server reads the part from the picture's own memory.
+void X11PictureOutput::putShared(const Segment& segment, QSize size, QRect part, bool last) {
     const xcb_void_cookie_t put = xcb_shm_put_image(
-        connection_, window_, gc_, static_cast<std::uint16_t>(picture.width()),
-        static_cast<std::uint16_t>(picture.height()), static_cast<std::uint16_t>(part.x()),
-        static_cast<std::uint16_t>(part.y()), static_cast<std::uint16_t>(part.width()),
-        static_cast<std::uint16_t>(part.height()), static_cast<std::int16_t>(part.x() + pictureAt_.x()),
-        static_cast<std::int16_t>(part.y() + pictureAt_.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
-        segment_->seg, 0);
+        connection_, window_, gc_, static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()),
+        static_cast<std::uint16_t>(part.x()), static_cast<std::uint16_t>(part.y()),
+        static_cast<std::uint16_t>(part.width()), static_cast<std::uint16_t>(part.height()),
+        static_cast<std::int16_t>(part.x() + pictureAt_.x()), static_cast<std::int16_t>(part.y() + pictureAt_.y()),
+        depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0, segment.seg, 0);
     if (last) {
         // Its completion, or an error, comes back with its sequence number.
         lastPut_ = put.sequence;

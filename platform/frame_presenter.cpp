@@ -86,8 +86,14 @@ void FramePresenter::resize(Size target) {
     std::scoped_lock lock(mutex_);
     if (target.w < 0 || target.h < 0) target = Size{};
     if (target != Size{picture_.width(), picture_.height()}) {
-        picture_ = target.w > 0 && target.h > 0 ? QImage(target.w, target.h, QImage::Format_RGB32) : QImage();
-        if (!picture_.isNull()) picture_.fill(0xFF000000u);
+        picture_ = QImage();  // first let go of the old one: it may be the output's memory
+        if (target.w > 0 && target.h > 0) {
+            if (output_ != nullptr) picture_ = output_->newPicture(target);
+            if (picture_.isNull()) {
+                picture_ = QImage(target.w, target.h, QImage::Format_RGB32);
+                picture_.fill(0xFF000000u);
+            }
+        }
         mapsFor_ = Size{};
     }
     shownValid_ = false;
@@ -136,6 +142,8 @@ void FramePresenter::present(const Surface& frame, FrameScale scale) {
         buildMaps(frame.size());
         shownValid_ = false;
     }
+    // The output may still be reading what the last present left there.
+    if (output_ != nullptr) output_->waitUntilRead();
     View view = viewFor(scale);
     // Rows are reached from the first one: a scan line asked of QImage
     // costs a call and a check for a shared copy, some thousand times a frame.

@@ -46,7 +46,9 @@ public:
     void present(const Surface& frame, FrameScale scale);
 
     // Where presents go from now on; null: only into the picture, for the
-    // window to take its changes. The output must outlive its use here.
+    // window to take its changes. Set it before the first resize(), so that
+    // the picture can live in the output's memory; the output must outlive
+    // the presenter.
     void setOutput(PictureOutput* output);
     // The whole picture to the output again (the window was exposed).
     void showAll();

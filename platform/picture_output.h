@@ -21,6 +21,16 @@ public:
     // All of it, and the background around it where the client area is
     // larger than the picture: the window was exposed, resized or rebuilt.
     virtual void showAll(const QImage& picture) = 0;
+
+    // A black picture of that size in memory the output shows without a
+    // copy, or a null image: the presenter then makes its own.
+    virtual QImage newPicture(Size size) {
+        (void)size;
+        return {};
+    }
+    // Returns once the output has read all it was shown: before the picture
+    // is drawn into again.
+    virtual void waitUntilRead() {}
 };
 
 }  // namespace knuspolin
