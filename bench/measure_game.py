@@ -500,9 +500,12 @@ def measure_kapman(display, env, size, play_s, pause_s):
 
 def answer_kapman(display, window):
     """Closes kapman's dialogs (the highscore table after a game over) with
-    Escape and gives its window the focus; an arrow key starts play again,
-    the probe presses it."""
+    Escape, gives its window the focus and presses an arrow key, which
+    starts play from its start screen ("Press any arrow key to start"): that
+    screen blinks, so the probe never sees a figure standing still on it."""
     close_with(display, lambda: [w for w in display.windows_of_class("kapman") if w != window], "Escape", window)
+    display.key("Left")
+    time.sleep(0.3)
 
 
 # The probe finds the figure by its yellow: kapman's Retro theme draws it so
