@@ -15,9 +15,17 @@ void SystemClock::sleepMs(int ms) {
 }
 
 // One wait of the whole time: the game thread wakes only when it has
-// something to do, not to look at the flag.
+// something to do, not to look at the flag. Waits up to kPlainSleepMaxMs
+// (the polls between ticks and while paused) are plain sleeps, which cost
+// less to wake from; a shut-down waits for one at most that long. Longer
+// ones wait on a condition variable that wakeSleepers() ends.
 void SystemClock::sleepMsUnless(int ms, const std::atomic<int>& stop) {
-    if (ms <= 0) return;
+    constexpr int kPlainSleepMaxMs = 50;
+    if (ms <= 0 || stop != 0) return;
+    if (ms <= kPlainSleepMaxMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
     std::unique_lock lock(mutex_);
     woken_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stop != 0; });
 }

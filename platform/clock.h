@@ -15,9 +15,9 @@ public:
     // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
     virtual std::uint32_t nowMs() = 0;
     virtual void sleepMs(int ms) = 0;
-    // The same wait, cut short once stop is set and wakeSleepers() called:
-    // the game thread waits so, and a shut-down need not wait for it.
-    // Virtual time waits at once anyway.
+    // The same wait for the game thread, which a shut-down need not sit
+    // out: none when stop is set already; a long one is cut short once stop
+    // is set and wakeSleepers() called. Virtual time waits at once anyway.
     virtual void sleepMsUnless(int ms, const std::atomic<int>& stop) {
         (void)stop;
         sleepMs(ms);
