@@ -176,7 +176,9 @@ TEST(HudText, TheScoreLeftOverTheBackgroundEndsAsAFullRedrawWouldDrawIt) {
     std::mt19937 spriteRng(3);
     const Surface sprite = noiseSurface(30, 30, spriteRng);
     // A figure over the tile under "P": the left edge of the text.
-    const auto figure = [&sprite](Surface&, Surface& target) { target.blit(RasterOp::Or, 35, 5, 30, 30, sprite, 0, 0); };
+    const auto figure = [&sprite](Surface&, Surface& target) {
+        target.blit(RasterOp::Or, 35, 5, 30, 30, sprite, 0, 0);
+    };
     const auto nothing = [](Surface&) {};
     // A stretch of the maze under the text, partly between its strokes.
     const auto changeUnderText = [](Surface& maze) {

@@ -173,9 +173,9 @@ TEST(SimSoak, SmallUserLevelsAreClearedAndStartedAgain) {
 // and a tile of the first whose identity stayed must have kept its pixels.
 struct FrameCase {
     const char* name;
-    int level;         // built-in level number, or 0 for the long-named user level
+    int level;  // built-in level number, or 0 for the long-named user level
     int intelligence;
-    int startScore;    // just below an extra life, so that one falls due soon
+    int startScore;  // just below an extra life, so that one falls due soon
     std::uint32_t seed;
 };
 
@@ -184,7 +184,8 @@ bool sameTilePixels(const QImage& a, const QImage& b, int tileIndex, int columns
     const int x0 = (tileIndex % columns) * tile, y0 = (tileIndex / columns) * tile;
     const int w = std::min(tile, a.width() - x0), h = std::min(tile, a.height() - y0);
     for (int y = y0; y < y0 + h; ++y) {
-        if (std::memcmp(a.constScanLine(y) + x0 * 4, b.constScanLine(y) + x0 * 4, static_cast<std::size_t>(w) * 4) != 0) {
+        if (std::memcmp(a.constScanLine(y) + x0 * 4, b.constScanLine(y) + x0 * 4, static_cast<std::size_t>(w) * 4) !=
+            0) {
             return false;
         }
     }
@@ -193,8 +194,8 @@ bool sameTilePixels(const QImage& a, const QImage& b, int tileIndex, int columns
 
 bool samePixels(const Surface& a, const Surface& b) {
     return a.image().constBits() && b.image().constBits() && a.size() == b.size() &&
-           std::memcmp(a.image().constBits(), b.image().constBits(), static_cast<std::size_t>(a.image().sizeInBytes())) ==
-               0;
+           std::memcmp(a.image().constBits(), b.image().constBits(),
+                       static_cast<std::size_t>(a.image().sizeInBytes())) == 0;
 }
 
 TEST(SimFrames, ShortcutFramesAreTheBytesOfAFullRedraw) {
@@ -202,7 +203,8 @@ TEST(SimFrames, ShortcutFramesAreTheBytesOfAFullRedraw) {
     // The caption of this level reaches under the score, and its one loop
     // runs through the head-up row beneath the score: the figure, a ghost and
     // a large pill pass under it, and its tiles there have small pills.
-    const QString longNamed = folder.filePath(QStringLiteral("Ein sehr langer Name fuer ein Level bis zur Punktzahl.lev"));
+    const QString longNamed =
+        folder.filePath(QStringLiteral("Ein sehr langer Name fuer ein Level bis zur Punktzahl.lev"));
     {
         const std::string left(18, 'Y');
         const std::string grid = left + "IIIIXIIIIIIY\n" +  //
@@ -254,8 +256,8 @@ TEST(SimFrames, ShortcutFramesAreTheBytesOfAFullRedraw) {
             const std::span<const std::uint64_t> ids = game.backBufferDc.tileIds();
             for (std::size_t i = 0; i < ids.size(); ++i) {
                 if (ids[i] != shownIds[i]) continue;
-                ASSERT_TRUE(sameTilePixels(frameDc.image(), shown, static_cast<int>(i),
-                                           game.backBufferDc.tileColumns()))
+                ASSERT_TRUE(
+                    sameTilePixels(frameDc.image(), shown, static_cast<int>(i), game.backBufferDc.tileColumns()))
                     << "tile " << i << " kept its identity but not its pixels, frame " << frame;
             }
             shown = frameDc.image().copy();
