@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include <time.h>
+#include <ctime>
 
 namespace knuspolin {
 namespace {
@@ -217,8 +217,9 @@ void BM_ContinuousPlayTickAfterSleep(benchmark::State& state) {
         if (plain) times.push_back(ns);
     }
     if (times.empty()) return;
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    state.counters["tick_us"] = times[times.size() / 2] / 1000.0;
+    const auto middle = static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), times.begin() + middle, times.end());
+    state.counters["tick_us"] = times[static_cast<std::size_t>(middle)] / 1000.0;
 }
 BENCHMARK(BM_ContinuousPlayTickAfterSleep)->Arg(0)->Iterations(500);
 

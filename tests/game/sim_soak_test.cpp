@@ -184,7 +184,8 @@ bool sameTilePixels(const QImage& a, const QImage& b, int tileIndex, int columns
     const int x0 = (tileIndex % columns) * tile, y0 = (tileIndex / columns) * tile;
     const int w = std::min(tile, a.width() - x0), h = std::min(tile, a.height() - y0);
     for (int y = y0; y < y0 + h; ++y) {
-        if (std::memcmp(a.constScanLine(y) + x0 * 4, b.constScanLine(y) + x0 * 4, static_cast<std::size_t>(w) * 4) !=
+        const std::ptrdiff_t offset = std::ptrdiff_t{x0} * 4;
+        if (std::memcmp(a.constScanLine(y) + offset, b.constScanLine(y) + offset, static_cast<std::size_t>(w) * 4) !=
             0) {
             return false;
         }
