@@ -32,9 +32,9 @@ namespace knuspolin {
 // nothing more is put.
 class X11PictureOutput final : public PictureOutput {
 public:
-    // An output on the display Qt is connected to; null where that is not an
-    // X server this machine shares memory with, or its pixels are not 32-bit
-    // xRGB: the window then paints through Qt as before. `background` fills
+    // An output on the display Qt is connected to; null where Qt is not on
+    // X11 or the server's pixels are not 32-bit xRGB: the window then paints
+    // through Qt as before. `background` fills
     // the window where the picture does not reach. Without `shareMemory` the
     // pixels always go through the socket, as to a server on another machine.
     static std::unique_ptr<X11PictureOutput> open(std::uint32_t background, bool shareMemory = true);
